@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Install what is missing, build, and run every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+BUILD=${QRV_BUILD_DIR:-build}
+ctest --test-dir "$BUILD" --output-on-failure -j2
