@@ -77,7 +77,7 @@ public:
 
     void Reinitialise(const Reglages& reglages);
     TTest& AjouteTest();
-    void SelectionneTest(int i);
+    void SelectionneTest(int i);  // 0 leaves no current test
     void SupprimeTestCourant();
     void DeplaceTest(int de, int vers);
     void CalculeStatistiques();
@@ -86,7 +86,7 @@ public:
     ResultatFichier Ouvre(const std::string& nom);
     ResultatFichier Fusionne(const std::string& nom);
 
-    Instant Horodatage() const { return horloge_(); }
+    const Horloge& HorlogeDossier() const { return horloge_; }
 
 private:
     Horloge horloge_;

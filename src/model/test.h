@@ -74,6 +74,8 @@ public:
     TBranchement& Branchement(int i) { return Branchements.at(i - 1); }
     const TBranchement& Branchement(int i) const { return Branchements.at(i - 1); }
     void DimensionneMesures(std::size_t n) { Mesures.resize(n); }
+    // NbMesures bounded by the samples actually held: a file may claim more.
+    int NbMesuresValides() const;
 };
 
 class TCartouche {

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "texte.h"
+
+using namespace qrv;
+
+TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
+    std::string tous;
+    for (int b = 0; b < 256; ++b) tous += static_cast<char>(b);
+    const std::string utf8 = Cp1252VersUtf8(tous);
+    EXPECT_TRUE(EstUtf8Valide(utf8));
+    EXPECT_EQ(Utf8VersCp1252(utf8), tous);
+}
+
+TEST(Cp1252, KnownCharacters) {
+    EXPECT_EQ(Cp1252VersUtf8("\x80\xE9\x9C\x81"), "€éœ\xC2\x81");
+    EXPECT_EQ(Utf8VersCp1252("Terminé €"), "Termin\xE9 \x80");
+}
+
+TEST(Cp1252, RefusesWhatItCannotHold) {
+    for (const char* texte : {"→", "日本", "\xC3", "\xC0\x80", "\xED\xA0\x80", "🙂"}) {
+        EXPECT_FALSE(Utf8VersCp1252(texte)) << texte;
+    }
+    EXPECT_EQ(AssainitCp1252("a→b\xFF" "é"), "a?b?é");
+}
+
+TEST(Nombres, ReadLikeTheProgramDoes) {
+    struct Cas { const char* texte; std::optional<double> attendu; };
+    const Cas cas[] = {
+        {"300", 300}, {" 12.5 ", 12.5}, {"-7,5", std::nullopt}, {"+4", 4}, {".5", 0.5}, {"5.", 5},
+        {"1e3", 1000}, {"12abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt}, {"0x10", std::nullopt}, {"1e", std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(LitNombre(c.texte), c.attendu) << '"' << c.texte << '"';
+    EXPECT_EQ(LitEntier(" 42"), 42);
+    EXPECT_EQ(LitEntier("4.2"), std::nullopt);
+}
+
+TEST(Dates, DelphiDayNumbersAndCalendar) {
+    EXPECT_EQ(DateDelphi(1899, 12, 30), 0.0);
+    EXPECT_EQ(DateDelphi(1900, 1, 1), 2.0);
+    EXPECT_EQ(DateDelphi(2026, 12, 11), 46367.0);
+    EXPECT_TRUE(DateValide(2024, 2, 29));
+    EXPECT_FALSE(DateValide(2026, 2, 29));
+    EXPECT_FALSE(DateValide(2026, 4, 31));
+    EXPECT_FALSE(DateValide(2026, 1, 0));
+    EXPECT_EQ(FormatDate({2026, 3, 7, 9, 5, 1}), "07/03/2026");
+    EXPECT_EQ(FormatHeure({2026, 3, 7, 9, 5, 1}), "09:05:01");
+}
