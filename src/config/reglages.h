@@ -3,7 +3,9 @@
 // width the program holds it in, plus the accreditation logo bytes.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,54 @@ struct Reglages {
 
     Reglages();  // every default of the table, Rapports and Drive included
 };
+
+inline constexpr const char* kFichierReglages = "Configuration.ini";
+inline constexpr const char* kAncienFichierReglages = "Quorvel2.ini";
+inline constexpr const char* kFichierLogo = "LogoCofrac.image";
+inline constexpr std::size_t kMaxMentions = 255;
+
+// The accreditation logo the program carries (a JPEG image).
+std::string LogoCofracDefaut();
+// "LISTE DES SITES", "ACCRÉDITÉS", "ET PORTÉE", "DISPONIBLES SUR", "WWW.COFRAC.FR".
+std::vector<std::string> MentionsDefaut();
+
+// $XDG_CONFIG_HOME/Quorvel2/ (~/.config/Quorvel2/ by default), with the
+// trailing separator.
+std::string DossierReglages();
+// Where the settings of older versions were kept: $XDG_CONFIG_HOME/Quorvel2.ini.
+std::string AncienFichierReglages();
+
+// Creates the settings folder with every missing parent. nullopt when it
+// exists afterwards, otherwise "Impossible de créer le dossier " + path.
+std::optional<std::string> CreeDossierReglages(const std::string& dossier);
+
+// Only when the folder holds no "Configuration.ini" yet: creates it with
+// every section of the older file (header and key=value lines, unchanged),
+// then empties the older file of its sections. nullopt on success (an absent
+// older file included), otherwise the French message.
+std::optional<std::string> MigreAncienFichier(const std::string& dossier, const std::string& ancien);
+
+struct ReglagesCharges {
+    Reglages reglages;
+    std::optional<std::string> erreur;  // the migration's failure; the values are loaded anyway
+};
+
+// The migration, then every key of "Configuration.ini" with its default,
+// then the logo ("LogoCofrac.image", or the built-in one when absent or
+// unreadable). Loading itself never fails: what cannot be read is the default.
+ReglagesCharges ChargeReglages(const std::string& dossier = DossierReglages(),
+                               const std::string& ancien = AncienFichierReglages());
+
+// Stores the pending logo, sets `Base` to the program folder, completes
+// "Rapports", then writes every key to "Configuration.ini" (keeping the
+// keys and sections it does not know) and the logo to "LogoCofrac.image".
+// nullopt on success, otherwise the French message; a failed write leaves
+// the previous file as it was.
+std::optional<std::string> EnregistreReglages(Reglages& r, const std::string& base,
+                                              const std::string& dossier = DossierReglages());
+
+// Device of serial port index 0..3 ("COM1".."COM4"): the one named in the
+// settings, otherwise /dev/ttyS0../dev/ttyS3.
+std::string PeripheriquePort(const Reglages& r, int index);
 
 }  // namespace qrv

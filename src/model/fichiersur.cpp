@@ -52,13 +52,15 @@ bool LitFichier(const std::string& chemin, std::string& octets, std::string& err
         erreur = Raison(EISDIR);
         return false;
     }
-    std::ifstream f(chemin, std::ios::binary);
+    std::ifstream f(chemin, std::ios::binary | std::ios::ate);
     if (!f) {
         erreur = Raison(errno ? errno : ENOENT);
         return false;
     }
-    octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (f.bad()) {
+    const auto taille = f.tellg();
+    f.seekg(0);
+    octets.resize(taille > 0 ? static_cast<size_t>(taille) : 0);
+    if (!f.read(octets.data(), static_cast<std::streamsize>(octets.size()))) {
         erreur = Raison(EIO);
         return false;
     }
@@ -68,7 +70,10 @@ bool LitFichier(const std::string& chemin, std::string& octets, std::string& err
 bool EcritFichierSur(const std::string& chemin, std::string_view octets, std::string& erreur) {
     const std::filesystem::path cible(chemin);
     const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : ".";
-    std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
+    std::string nom(".");
+    nom += cible.filename().string();
+    nom += ".XXXXXX";
+    std::string modele = (dossier / nom).string();
     const int fd = ::mkstemp(modele.data());
     if (fd < 0) {
         erreur = Raison(errno);
