@@ -1,0 +1,116 @@
+#include "commandes.h"
+
+#include <exception>
+#include <optional>
+#include <ostream>
+
+#include "dossierjson.h"
+#include "fichiersur.h"
+#include "json.h"
+#include "rapport.h"
+
+namespace qrv::cli {
+namespace {
+
+struct ErreurUsage {
+    std::string quoi;
+};
+
+bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
+int Dump(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
+    if (args.size() != 2 || EstOption(args[1])) throw ErreurUsage{"dump takes one dossier file"};
+    TRapport rapport;
+    const ResultatFichier r = rapport.Ouvre(args[1]);
+    if (!r) {
+        erreurs << r.message << '\n';
+        return kEchec;
+    }
+    const std::string texte = json::Ecrit(DossierVersJson(rapport));
+    sortie << texte << std::flush;
+    if (!sortie) {
+        erreurs << "qrv: cannot write to standard output\n";
+        return kEchec;
+    }
+    return kSucces;
+}
+
+int Build(const std::vector<std::string>& args, std::ostream& erreurs) {
+    std::optional<std::string> entree, cible;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (cible) throw ErreurUsage{"-o given twice"};
+            if (i + 1 >= args.size()) throw ErreurUsage{"-o needs a file name"};
+            cible = args[++i];
+        } else if (EstOption(args[i])) {
+            throw ErreurUsage{"unknown option " + args[i]};
+        } else {
+            if (entree) throw ErreurUsage{"build takes one JSON file"};
+            entree = args[i];
+        }
+    }
+    if (!entree) throw ErreurUsage{"build needs a JSON file"};
+    if (!cible) throw ErreurUsage{"build needs -o and the dossier file to write"};
+
+    std::string texte, raison;
+    if (!LitFichier(*entree, texte, raison)) {
+        erreurs << "qrv: cannot read " << *entree << ": " << raison << '\n';
+        return kEchec;
+    }
+    TRapport rapport;
+    try {
+        JsonVersDossier(json::Analyse(texte), rapport);
+    } catch (const json::ErreurSyntaxe& e) {
+        erreurs << *entree << ": " << e.what() << '\n';
+        return kEchec;
+    } catch (const ErreurChamp& e) {
+        erreurs << e.what() << '\n';
+        return kEchec;
+    }
+    rapport.NomFichier = *cible;
+    const ResultatFichier r = rapport.Enregistre();
+    if (!r) {
+        erreurs << r.message << '\n';
+        return kEchec;
+    }
+    return kSucces;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: qrv dump FILE.QRV\n"
+           "       qrv build FILE.json -o FILE.QRV\n"
+           "       qrv --help\n"
+           "\n"
+           "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
+           "build  reads a JSON document and writes the dossier FILE.QRV; keys left out\n"
+           "       take the values of a new dossier, test or cover. Nothing is written\n"
+           "       when the document is invalid.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a file or the document cannot be used,\n"
+           "2 when the command line is wrong.\n";
+}
+
+int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
+    try {
+        if (args.empty()) throw ErreurUsage{"no command"};
+        const std::string& commande = args[0];
+        if (commande == "--help" || commande == "-h") {
+            if (args.size() != 1) throw ErreurUsage{"--help takes no argument"};
+            sortie << Usage() << std::flush;
+            return kSucces;
+        }
+        if (commande == "dump") return Dump(args, sortie, erreurs);
+        if (commande == "build") return Build(args, erreurs);
+        throw ErreurUsage{"unknown command " + commande};
+    } catch (const ErreurUsage& e) {
+        erreurs << "qrv: " << e.quoi << "\n\n" << Usage();
+        return kUsage;
+    } catch (const std::exception& e) {
+        erreurs << "qrv: " << e.what() << '\n';
+        return kEchec;
+    }
+}
+
+}  // namespace qrv::cli

@@ -1,0 +1,383 @@
+#include "dossierjson.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "base64.h"
+#include "texte.h"
+
+namespace qrv {
+namespace {
+
+using json::Type;
+using json::Valeur;
+
+// How a key reaches its field. Each alternative but the last two is a
+// pointer to a member; the JSON form follows from the member's type.
+struct Version {};  // the file version: written by dump, ignored by build
+template <class T>
+struct Octets {  // raw bytes, as base64
+    std::string T::*membre;
+};
+using Branchements = std::array<TBranchement, kNbBranchementsMax>;
+
+template <class T>
+using Acces = std::variant<std::string T::*, std::uint8_t T::*, std::uint16_t T::*, std::int32_t T::*,
+                           std::uint32_t T::*, float T::*, double T::*, TMaStringList T::*,
+                           Branchements T::*, std::vector<float> T::*, TCartouche T::*, TListTests T::*,
+                           Octets<T>, Version>;
+
+template <class T>
+struct Champ {
+    std::string_view nom;
+    Acces<T> acces;
+};
+
+// The key order of the exchange format.
+const auto kChampsBranchement = std::to_array<Champ<TBranchement>>({
+    {"Nom", &TBranchement::Nom},
+    {"Longueur", &TBranchement::Longueur},
+    {"Diametre", &TBranchement::Diametre},
+    {"Materiau", &TBranchement::Materiau},
+    {"Distance", &TBranchement::Distance},
+    {"Position", &TBranchement::Position},
+});
+
+const auto kChampsTest = std::to_array<Champ<TTest>>({
+    {"DateTest", &TTest::DateTest},
+    {"HeureTest", &TTest::HeureTest},
+    {"TypeTest", &TTest::TypeTest},
+    {"Methode", &TTest::Methode},
+    {"Commune", &TTest::Commune},
+    {"Adresse", &TTest::Adresse},
+    {"Reserve1", &TTest::Reserve1},
+    {"Operateur", &TTest::Operateur},
+    {"Reserve2", &TTest::Reserve2},
+    {"RefBranchement", &TTest::RefBranchement},
+    {"Regard1", &TTest::Regard1},
+    {"Regard2", &TTest::Regard2},
+    {"VolumeAnnulaire", &TTest::VolumeAnnulaire},
+    {"LongueurAmenee", &TTest::LongueurAmenee},
+    {"DiametreAmenee", &TTest::DiametreAmenee},
+    {"LongueurTestee", &TTest::LongueurTestee},
+    {"LongueurTotale", &TTest::LongueurTotale},
+    {"Diametre", &TTest::Diametre},
+    {"CoteA", &TTest::CoteA},
+    {"CoteB", &TTest::CoteB},
+    {"VolumeAdditionnel", &TTest::VolumeAdditionnel},
+    {"Materiau", &TTest::Materiau},
+    {"Impregnation", &TTest::Impregnation},
+    {"Emplacement", &TTest::Emplacement},
+    {"ProfNappe", &TTest::ProfNappe},
+    {"Resultat", &TTest::Resultat},
+    {"NbBranchements", &TTest::NbBranchements},
+    {"Branchements", &TTest::Branchements},
+    {"DureeEffective", &TTest::DureeEffective},
+    {"PressionFinale", &TTest::PressionFinale},
+    {"AppointEffectif", &TTest::AppointEffectif},
+    {"DureeTest", &TTest::DureeTest},
+    {"PressionDepart", &TTest::PressionDepart},
+    {"ChutePression", &TTest::ChutePression},
+    {"AppointTolere", &TTest::AppointTolere},
+    {"Reserve3", &TTest::Reserve3},
+    {"Reserve4", &TTest::Reserve4},
+    {"Stabilisation", &TTest::Stabilisation},
+    {"Observations", &TTest::Observations},
+    {"NumCapteur", &TTest::NumCapteur},
+    {"Reserve5", &TTest::Reserve5},
+    {"DateEtalonnage", &TTest::DateEtalonnage},
+    {"NumConsole", &TTest::NumConsole},
+    {"Meteo", &TTest::Meteo},
+    {"TempInfZero", &TTest::TempInfZero},
+    {"SousNappe", &TTest::SousNappe},
+    {"Voirie", &TTest::Voirie},
+    {"Remblai", &TTest::Remblai},
+    {"TypeReseau", &TTest::TypeReseau},
+    {"Ecoulement", &TTest::Ecoulement},
+    {"NbMesures", &TTest::NbMesures},
+    {"Mesures", &TTest::Mesures},
+});
+
+const auto kChampsCartouche = std::to_array<Champ<TCartouche>>({
+    {"Logo", &TCartouche::Logo},
+    {"Logo2", &TCartouche::Logo2},
+    {"NumDossier", &TCartouche::NumDossier},
+    {"NumSuivi", &TCartouche::NumSuivi},
+    {"Reserve1", &TCartouche::Reserve1},
+    {"Reserve2", &TCartouche::Reserve2},
+    {"Commune", &TCartouche::Commune},
+    {"Reserve3", &TCartouche::Reserve3},
+    {"Adresse", &TCartouche::Adresse},
+    {"DateDebut", &TCartouche::DateDebut},
+    {"Client", &TCartouche::Client},
+    {"Objectif", &TCartouche::Objectif},
+    {"TypeReseau", &TCartouche::TypeReseau},
+    {"Reserve4", &TCartouche::Reserve4},
+    {"Reserve5", &TCartouche::Reserve5},
+    {"Reserve6", &TCartouche::Reserve6},
+    {"Reserve7", &TCartouche::Reserve7},
+    {"Reserve8", &TCartouche::Reserve8},
+    {"Reserve9", &TCartouche::Reserve9},
+    {"Reserve10", &TCartouche::Reserve10},
+    {"Reserve11", &TCartouche::Reserve11},
+    {"Reserve12", &TCartouche::Reserve12},
+    {"Reserve13", &TCartouche::Reserve13},
+    {"MaitreOuvrage", &TCartouche::MaitreOuvrage},
+    {"MaitreOeuvre", &TCartouche::MaitreOeuvre},
+    {"Entreprise", &TCartouche::Entreprise},
+    {"Reserve14", &TCartouche::Reserve14},
+    {"Reserve15", &TCartouche::Reserve15},
+    {"Reserve16", &TCartouche::Reserve16},
+    {"Reserve17", &TCartouche::Reserve17},
+    {"Reserve18", &TCartouche::Reserve18},
+    {"Remarques", &TCartouche::Remarques},
+    {"Cofrac", &TCartouche::Cofrac},
+    {"NumAccreditation", &TCartouche::NumAccreditation},
+    {"MentionsCofrac", &TCartouche::MentionsCofrac},
+    {"LogoSuppl", Octets<TCartouche>{&TCartouche::LogoSuppl}},
+});
+
+const auto kChampsRapport = std::to_array<Champ<TRapport>>({
+    {"version", Version{}},
+    {"MargeHaute", &TRapport::MargeHaute},
+    {"MargeGauche", &TRapport::MargeGauche},
+    {"PremierePage", &TRapport::PremierePage},
+    {"Entete1", &TRapport::Entete1},
+    {"Entete2", &TRapport::Entete2},
+    {"Entete3", &TRapport::Entete3},
+    {"BasDePage1", &TRapport::BasDePage1},
+    {"BasDePage2", &TRapport::BasDePage2},
+    {"OptionsValides", &TRapport::OptionsValides},
+    {"AvecPageGarde", &TRapport::AvecPageGarde},
+    {"AvecSynthese", &TRapport::AvecSynthese},
+    {"AvecResultats", &TRapport::AvecResultats},
+    {"AvecHeure", &TRapport::AvecHeure},
+    {"NbSignatures", &TRapport::NbSignatures},
+    {"Cartouche", &TRapport::Cartouche},
+    {"Tests", &TRapport::Tests},
+});
+
+// ---------------------------------------------------------------- dump
+
+template <class T>
+Valeur Objet(const T& objet, std::span<const Champ<T>> champs);
+
+// Shortest text that reads back to the same bits in the value's own type;
+// always with a decimal point or an exponent, so that it reads as a real.
+template <class F>
+Valeur Reel(F x) {
+    if (!std::isfinite(x)) return Valeur::Nul();
+    char tampon[64];
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x).ptr;
+    std::string s(tampon, fin);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return Valeur::Nombre(std::move(s));
+}
+
+Valeur EnJson(const std::string& s) { return Valeur::Chaine(s); }
+Valeur EnJson(float x) { return Reel(x); }
+Valeur EnJson(double x) { return Reel(x); }
+
+template <class I>
+    requires std::is_integral_v<I>
+Valeur EnJson(I x) {
+    return Valeur::Nombre(std::to_string(+x));
+}
+
+template <class E>
+Valeur EnJson(const std::vector<E>& liste) {
+    Valeur v = Valeur::Tableau();
+    v.elements.reserve(liste.size());
+    for (const auto& e : liste) v.elements.push_back(EnJson(e));
+    return v;
+}
+
+Valeur EnJson(const Branchements& b) {
+    Valeur v = Valeur::Tableau();
+    for (const auto& e : b) v.elements.push_back(Objet<TBranchement>(e, kChampsBranchement));
+    return v;
+}
+
+Valeur EnJson(const TCartouche& c) { return Objet<TCartouche>(c, kChampsCartouche); }
+
+Valeur EnJson(const TListTests& tests) {
+    Valeur v = Valeur::Tableau();
+    for (int i = 1; i <= tests.Count(); ++i) v.elements.push_back(Objet<TTest>(tests.Element(i), kChampsTest));
+    return v;
+}
+
+template <class T>
+Valeur Objet(const T& objet, std::span<const Champ<T>> champs) {
+    Valeur v = Valeur::Objet();
+    for (const auto& champ : champs) {
+        v.Ajoute(std::string(champ.nom), std::visit(
+                                             [&](const auto& acces) -> Valeur {
+                                                 using A = std::decay_t<decltype(acces)>;
+                                                 if constexpr (std::is_same_v<A, Version>) {
+                                                     if constexpr (std::is_same_v<T, TRapport>)
+                                                         return EnJson(objet.VersionFichier);
+                                                     else
+                                                         return Valeur::Nul();
+                                                 } else if constexpr (std::is_same_v<A, Octets<T>>) {
+                                                     return Valeur::Chaine(EncodeBase64(objet.*acces.membre));
+                                                 } else {
+                                                     return EnJson(objet.*acces);
+                                                 }
+                                             },
+                                             champ.acces));
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- build
+
+std::string Chemin(const std::string& parent, std::string_view cle) {
+    return parent.empty() ? std::string(cle) : parent + "." + std::string(cle);
+}
+
+std::string Indice(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+
+[[noreturn]] void Erreur(const std::string& chemin, const std::string& quoi) {
+    throw ErreurChamp((chemin.empty() ? std::string("document") : chemin) + ": " + quoi);
+}
+
+void AttendType(const Valeur& v, Type type, const std::string& chemin) {
+    if (v.type != type) Erreur(chemin, std::string("expected ") + json::NomType(type) + ", found " + json::NomType(v.type));
+}
+
+// The first character of a UTF-8 text that Windows-1252 cannot hold.
+std::string PremierIntraduisible(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        const std::string_view car = s.substr(i, n);
+        if (!EstRepresentableCp1252(car)) {
+            char32_t cp = n == 1 ? b : b & (0x7Fu >> n);
+            for (std::size_t k = 1; k < car.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(car[k]) & 0x3Fu);
+            char t[16];
+            std::snprintf(t, sizeof t, "U+%04X", static_cast<unsigned>(cp));
+            return t;
+        }
+        i += n;
+    }
+    return "?";
+}
+
+void Lit(const Valeur& v, const std::string& chemin, std::string& cible) {
+    AttendType(v, Type::Chaine, chemin);
+    if (!EstRepresentableCp1252(v.texte))
+        Erreur(chemin, "character " + PremierIntraduisible(v.texte) + " cannot be written in Windows-1252");
+    cible = v.texte;
+}
+
+template <class I>
+    requires std::is_integral_v<I>
+void Lit(const Valeur& v, const std::string& chemin, I& cible) {
+    constexpr auto kMin = static_cast<long long>(std::numeric_limits<I>::min());
+    constexpr auto kMax = static_cast<long long>(std::numeric_limits<I>::max());
+    if (v.type != Type::Nombre) Erreur(chemin, std::string("expected an integer, found ") + json::NomType(v.type));
+    if (v.texte.find_first_of(".eE") != std::string::npos) Erreur(chemin, "expected an integer, found " + v.texte);
+    long long x = 0;
+    const auto r = std::from_chars(v.texte.data(), v.texte.data() + v.texte.size(), x);
+    if (r.ec != std::errc() || x < kMin || x > kMax)
+        Erreur(chemin, v.texte + " is out of range (" + std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
+    cible = static_cast<I>(x);
+}
+
+template <class F>
+    requires std::is_floating_point_v<F>
+void Lit(const Valeur& v, const std::string& chemin, F& cible) {
+    if (v.type == Type::Nul) {
+        cible = std::numeric_limits<F>::quiet_NaN();
+        return;
+    }
+    if (v.type != Type::Nombre) Erreur(chemin, std::string("expected a number or null, found ") + json::NomType(v.type));
+    F x{};
+    const auto r = std::from_chars(v.texte.data(), v.texte.data() + v.texte.size(), x);
+    if (r.ec != std::errc() || r.ptr != v.texte.data() + v.texte.size())
+        Erreur(chemin, v.texte + " does not fit in a " + (sizeof(F) == 4 ? "32" : "64") + "-bit float");
+    cible = x;
+}
+
+template <class E>
+void Lit(const Valeur& v, const std::string& chemin, std::vector<E>& cible) {
+    AttendType(v, Type::Tableau, chemin);
+    if constexpr (std::is_same_v<E, std::string>)
+        if (v.elements.size() > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " lines");
+    std::vector<E> lu(v.elements.size());
+    for (std::size_t i = 0; i < lu.size(); ++i) Lit(v.elements[i], Indice(chemin, i), lu[i]);
+    cible = std::move(lu);
+}
+
+template <class T>
+void Remplit(const Valeur& v, const std::string& chemin, T& objet, std::span<const Champ<T>> champs);
+
+void Lit(const Valeur& v, const std::string& chemin, Branchements& cible) {
+    AttendType(v, Type::Tableau, chemin);
+    if (v.elements.size() > cible.size())
+        Erreur(chemin, "more than " + std::to_string(cible.size()) + " entries");
+    for (std::size_t i = 0; i < v.elements.size(); ++i)
+        Remplit<TBranchement>(v.elements[i], Indice(chemin, i), cible[i], kChampsBranchement);
+}
+
+void Lit(const Valeur& v, const std::string& chemin, TCartouche& cible) {
+    Remplit<TCartouche>(v, chemin, cible, kChampsCartouche);
+}
+
+void LitTests(const Valeur& v, const std::string& chemin, TRapport& rapport) {
+    AttendType(v, Type::Tableau, chemin);
+    if (v.elements.size() > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " tests");
+    rapport.Tests.Vide();
+    for (std::size_t i = 0; i < v.elements.size(); ++i) {
+        auto test = std::make_unique<TTest>(rapport.HorlogeDossier()());
+        Remplit<TTest>(v.elements[i], Indice(chemin, i), *test, kChampsTest);
+        rapport.Tests.AjouteExistant(std::move(test));
+    }
+}
+
+template <class T>
+void Remplit(const Valeur& v, const std::string& chemin, T& objet, std::span<const Champ<T>> champs) {
+    AttendType(v, Type::Objet, chemin);
+    for (const auto& membre : v.membres) {
+        const std::string ici = Chemin(chemin, membre.cle);
+        const Champ<T>* champ = nullptr;
+        for (const auto& c : champs)
+            if (c.nom == membre.cle) champ = &c;
+        if (champ == nullptr) Erreur(ici, "unknown key");
+        std::visit(
+            [&](const auto& acces) {
+                using A = std::decay_t<decltype(acces)>;
+                if constexpr (std::is_same_v<A, Version>) {
+                    // the version is the writer's, whatever the document says
+                } else if constexpr (std::is_same_v<A, Octets<T>>) {
+                    AttendType(membre.valeur, Type::Chaine, ici);
+                    auto octets = DecodeBase64(membre.valeur.texte);
+                    if (!octets) Erreur(ici, "invalid base64");
+                    objet.*acces.membre = std::move(*octets);
+                } else if constexpr (std::is_same_v<A, TListTests T::*>) {
+                    if constexpr (std::is_same_v<T, TRapport>) LitTests(membre.valeur, ici, objet);
+                } else {
+                    Lit(membre.valeur, ici, objet.*acces);
+                }
+            },
+            champ->acces);
+    }
+}
+
+}  // namespace
+
+json::Valeur DossierVersJson(const TRapport& rapport) { return Objet<TRapport>(rapport, kChampsRapport); }
+
+void JsonVersDossier(const json::Valeur& document, TRapport& rapport) {
+    Remplit<TRapport>(document, "", rapport, kChampsRapport);
+}
+
+}  // namespace qrv

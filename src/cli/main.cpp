@@ -1,0 +1,12 @@
+// qrv: a dossier file to JSON and back.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commandes.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return qrv::cli::Execute(args, std::cout, std::cerr);
+}

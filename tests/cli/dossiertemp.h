@@ -1,0 +1,43 @@
+#pragma once
+// A scratch folder for the files of one test, removed afterwards.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace qrv::test {
+
+class DossierTemporaire : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string nom = std::string("qrv_cli_") + std::to_string(::getpid()) + "_" + info->name();
+        for (char& c : nom)
+            if (c == '/') c = '_';
+        dossier_ = std::filesystem::temp_directory_path() / nom;
+        std::filesystem::remove_all(dossier_);
+        std::filesystem::create_directories(dossier_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dossier_); }
+
+    std::string Chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
+
+    static std::string Lit(const std::string& chemin) {
+        std::ifstream f(chemin, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    static void Ecrit(const std::string& chemin, const std::string& contenu) {
+        std::ofstream(chemin, std::ios::binary) << contenu;
+    }
+
+private:
+    std::filesystem::path dossier_;
+};
+
+}  // namespace qrv::test
