@@ -256,17 +256,14 @@ void AttendType(const Valeur& v, Type type, const std::string& chemin) {
 // The first character of a UTF-8 text that Windows-1252 cannot hold.
 std::string PremierIntraduisible(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        const std::string_view car = s.substr(i, n);
-        if (!EstRepresentableCp1252(car)) {
-            char32_t cp = n == 1 ? b : b & (0x7Fu >> n);
-            for (std::size_t k = 1; k < car.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(car[k]) & 0x3Fu);
+        const std::size_t debut = i;
+        const auto cp = LitUtf8(s, i);
+        if (!cp) break;
+        if (!EstRepresentableCp1252(s.substr(debut, i - debut))) {
             char t[16];
-            std::snprintf(t, sizeof t, "U+%04X", static_cast<unsigned>(cp));
+            std::snprintf(t, sizeof t, "U+%04X", static_cast<unsigned>(*cp));
             return t;
         }
-        i += n;
     }
     return "?";
 }

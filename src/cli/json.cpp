@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "texte.h"
+
 namespace qrv::json {
 
 Valeur Valeur::Booleen(bool b) {
@@ -75,23 +77,6 @@ namespace {
 
 bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
 
-void AjouteUtf8(std::string& s, char32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 class Analyseur {
 public:

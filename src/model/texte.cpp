@@ -25,20 +25,32 @@ std::optional<unsigned char> OctetDe(char32_t cp) {
     return std::nullopt;
 }
 
+std::string_view SansBlancs(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+}  // namespace
+
 void AjouteUtf8(std::string& s, char32_t cp) {
     if (cp < 0x80) {
         s += static_cast<char>(cp);
     } else if (cp < 0x800) {
         s += static_cast<char>(0xC0 | (cp >> 6));
         s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. nullopt on a malformed one.
 std::optional<char32_t> LitUtf8(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     int n = 0;
@@ -59,14 +71,6 @@ std::optional<char32_t> LitUtf8(std::string_view s, size_t& i) {
     i += n + 1;
     return cp;
 }
-
-std::string_view SansBlancs(std::string_view t) {
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
-}
-
-}  // namespace
 
 std::string Cp1252VersUtf8(std::string_view octets) {
     std::string s;

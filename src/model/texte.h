@@ -26,6 +26,12 @@ std::string AssainitCp1252(std::string_view utf8);
 
 bool EstUtf8Valide(std::string_view octets);
 
+// Appends the UTF-8 form of a code point (up to U+10FFFF).
+void AjouteUtf8(std::string& s, char32_t cp);
+// Decodes the well-formed UTF-8 sequence at s[i] and moves i past it;
+// nullopt (i unchanged) on a malformed, overlong or surrogate sequence.
+std::optional<char32_t> LitUtf8(std::string_view s, std::size_t& i);
+
 // A calendar instant, local time.
 struct Instant {
     int annee = 2000, mois = 1, jour = 1;
