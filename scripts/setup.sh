@@ -5,9 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config   # the toolchain
-  libgtest-dev libgmock-dev          # unit tests
-  libbenchmark-dev                   # bench/
+  cmake ninja-build g++ pkg-config                  # the toolchain
+  qt6-base-dev qt6-svg-dev qt6-serialport-dev       # windows, printing, icons, serial port
+  qt6-qpa-plugins                                   # the X11 platform plugin of the windows
+  libhpdf-dev                                       # the PDF writer of the report
+  fonts-liberation2                                 # Times New Roman and Arial metrics on screen
+  libgtest-dev libgmock-dev                         # unit tests
+  libbenchmark-dev                                  # bench/
+  poppler-utils                                     # tests read the PDF reports
+  cups printer-driver-cups-pdf                      # a printer for the tests and for machines without one
+  xvfb xauth                                        # a display for screenshots and window checks
 )
 
 missing=()

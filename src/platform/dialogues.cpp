@@ -1,0 +1,77 @@
+#include "dialogues.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace qrv {
+
+QString Dialogues::Lignes(QString texte) {
+    texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texte.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texte;
+}
+
+QString Dialogues::FiltreQt(const QString& filtre) {
+    const QStringList parts = filtre.split(QLatin1Char('|'));
+    QStringList filtres;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        QString motifs = parts[i + 1];
+        motifs.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The description may already show the patterns; Qt reads the last
+        // parenthesis as the patterns, so it must hold them with blanks.
+        const qsizetype p = description.lastIndexOf(QLatin1Char('('));
+        if (p >= 0) description.truncate(p);
+        filtres << description.trimmed() + QStringLiteral(" (") + motifs + QLatin1Char(')');
+    }
+    return filtres.join(QStringLiteral(";;"));
+}
+
+Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) {
+    QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(Lignes(texte));
+    switch (genre) {
+        case GenreMessage::Erreur: box.setIcon(QMessageBox::Critical); break;
+        case GenreMessage::Avertissement: box.setIcon(QMessageBox::Warning); break;
+        case GenreMessage::Information: box.setIcon(QMessageBox::Information); break;
+        case GenreMessage::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    QList<std::pair<QAbstractButton*, Bouton>> correspondance;
+    for (Bouton b : boutons) {
+        QAbstractButton* bouton = nullptr;
+        switch (b) {
+            case Bouton::Ok: bouton = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+            case Bouton::Annuler: bouton = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole); break;
+            case Bouton::Oui: bouton = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole); break;
+            case Bouton::Non: bouton = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole); break;
+            case Bouton::Aucun: break;
+        }
+        if (bouton) correspondance.append({bouton, b});
+    }
+    if (!correspondance.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(correspondance.first().first));
+    box.exec();
+    for (const auto& [bouton, valeur] : correspondance)
+        if (box.clickedButton() == bouton) return valeur;
+    return boutons.contains(Bouton::Annuler) ? Bouton::Annuler : boutons.contains(Bouton::Non) ? Bouton::Non : Bouton::Ok;
+}
+
+QString DialoguesQt::OuvrirFichier(const DemandeFichier& d) {
+    return QFileDialog::getOpenFileName(parent_, d.titre.isEmpty() ? QStringLiteral("Ouvrir") : d.titre, d.dossier,
+                                        FiltreQt(d.filtre));
+}
+
+QString DialoguesQt::EnregistrerFichier(const DemandeFichier& d) {
+    QFileDialog dialogue(parent_, d.titre.isEmpty() ? QStringLiteral("Enregistrer sous") : d.titre, d.dossier,
+                         FiltreQt(d.filtre));
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setDefaultSuffix(d.extensionParDefaut);
+    if (!d.confirmeEcrasement) dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return {};
+    return dialogue.selectedFiles().first();
+}
+
+}  // namespace qrv

@@ -1,0 +1,70 @@
+#include "qtexte.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QValidator>
+
+#include "texte.h"
+
+namespace qrv {
+namespace {
+
+class ValidateurCp1252 : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texte, int& position) const override {
+        if (EstSaisieCp1252(texte)) return Acceptable;
+        const int avant = static_cast<int>(texte.size());
+        texte = SaisieCp1252(texte);
+        position = std::max(0, position - (avant - static_cast<int>(texte.size())));
+        return Acceptable;
+    }
+};
+
+template <class Editeur>
+void NettoieMultiligne(Editeur* e) {
+    QObject::connect(e, &Editeur::textChanged, e, [e] {
+        const QString texte = e->toPlainText();
+        if (EstSaisieCp1252(texte)) return;
+        const QSignalBlocker bloque(e);
+        auto curseur = e->textCursor();
+        const int position = curseur.position();
+        const QString propre = SaisieCp1252(texte);
+        e->setPlainText(propre);
+        curseur = e->textCursor();
+        curseur.setPosition(std::min(position, static_cast<int>(propre.size())));
+        e->setTextCursor(curseur);
+        emit e->textChanged();
+    });
+}
+
+}  // namespace
+
+bool EstSaisieCp1252(const QString& texte) { return EstRepresentableCp1252(texte.toStdString()); }
+
+QString SaisieCp1252(const QString& texte) {
+    QString propre;
+    for (const QChar c : texte) {
+        // Line breaks of multi-line fields stay; other characters the file
+        // cannot hold are dropped.
+        if (c == QLatin1Char('\n') || EstSaisieCp1252(QString(c))) propre += c;
+    }
+    return propre;
+}
+
+void FiltreSaisieCp1252(QWidget* racine) {
+    for (auto* ligne : racine->findChildren<QLineEdit*>()) {
+        if (ligne->validator() == nullptr) ligne->setValidator(new ValidateurCp1252(ligne));
+    }
+    for (auto* combo : racine->findChildren<QComboBox*>()) {
+        if (combo->isEditable() && combo->lineEdit() && combo->lineEdit()->validator() == nullptr)
+            combo->setValidator(new ValidateurCp1252(combo));
+    }
+    for (auto* e : racine->findChildren<QPlainTextEdit*>()) NettoieMultiligne(e);
+    for (auto* e : racine->findChildren<QTextEdit*>()) NettoieMultiligne(e);
+}
+
+}  // namespace qrv

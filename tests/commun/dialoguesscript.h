@@ -1,0 +1,46 @@
+#pragma once
+// A message service for tests: answers from a script, records what was asked.
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include "dialogues.h"
+
+namespace qrv {
+
+class DialoguesScript : public Dialogues {
+public:
+    struct Question {
+        GenreMessage genre;
+        QString texte;
+    };
+    QList<Question> messages;           // every message shown, in order
+    QQueue<Bouton> reponses;            // answers to the next messages; Ok/first button when empty
+    QQueue<QString> fichiers;           // answers to the next file dialogs; "" = cancel
+    QList<DemandeFichier> demandesFichier;
+
+    Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) override {
+        messages.append({genre, texte});
+        if (!reponses.isEmpty()) return reponses.dequeue();
+        return boutons.isEmpty() ? Bouton::Ok : boutons.first();
+    }
+    QString OuvrirFichier(const DemandeFichier& d) override { return Fichier(d); }
+    QString EnregistrerFichier(const DemandeFichier& d) override { return Fichier(d); }
+
+    QStringList Textes() const {
+        QStringList t;
+        for (const auto& m : messages) t << m.texte;
+        return t;
+    }
+    QString Dernier() const { return messages.isEmpty() ? QString() : messages.last().texte; }
+
+private:
+    QString Fichier(const DemandeFichier& d) {
+        demandesFichier.append(d);
+        return fichiers.isEmpty() ? QString() : fichiers.dequeue();
+    }
+};
+
+}  // namespace qrv
