@@ -74,4 +74,8 @@ QString DialoguesQt::EnregistrerFichier(const DemandeFichier& d) {
     return dialogue.selectedFiles().first();
 }
 
+QString DialoguesQt::ChoisirDossier(const QString& titre, const QString& dossier) {
+    return QFileDialog::getExistingDirectory(parent_, titre, dossier);
+}
+
 }  // namespace qrv

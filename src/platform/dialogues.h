@@ -33,6 +33,8 @@ public:
     // Empty string when the operator cancels.
     virtual QString OuvrirFichier(const DemandeFichier& demande) = 0;
     virtual QString EnregistrerFichier(const DemandeFichier& demande) = 0;
+    // A folder that exists; empty string when the operator cancels.
+    virtual QString ChoisirDossier(const QString& titre, const QString& dossier) = 0;
 
     // Shorthands used by the forms.
     void Erreur(const QString& texte) { Message(GenreMessage::Erreur, texte, {Bouton::Ok}); }
@@ -56,6 +58,7 @@ public:
     Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) override;
     QString OuvrirFichier(const DemandeFichier& demande) override;
     QString EnregistrerFichier(const DemandeFichier& demande) override;
+    QString ChoisirDossier(const QString& titre, const QString& dossier) override;
 
 private:
     QWidget* parent_;

@@ -20,6 +20,8 @@ public:
     QQueue<Bouton> reponses;            // answers to the next messages; Ok/first button when empty
     QQueue<QString> fichiers;           // answers to the next file dialogs; "" = cancel
     QList<DemandeFichier> demandesFichier;
+    QQueue<QString> dossiers;           // answers to the next folder choices; "" = cancel
+    QStringList demandesDossier;        // initial folder of each folder choice
 
     Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) override {
         messages.append({genre, texte});
@@ -28,6 +30,10 @@ public:
     }
     QString OuvrirFichier(const DemandeFichier& d) override { return Fichier(d); }
     QString EnregistrerFichier(const DemandeFichier& d) override { return Fichier(d); }
+    QString ChoisirDossier(const QString&, const QString& dossier) override {
+        demandesDossier.append(dossier);
+        return dossiers.isEmpty() ? QString() : dossiers.dequeue();
+    }
 
     QStringList Textes() const {
         QStringList t;

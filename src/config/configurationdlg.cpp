@@ -1,0 +1,249 @@
+#include "configurationdlg.h"
+
+#include <QButtonGroup>
+#include <QShowEvent>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <array>
+
+#include "dialogues.h"
+#include "qtexte.h"
+#include "ui_configurationdlg.h"
+
+namespace qrv {
+namespace {
+
+constexpr std::array kDebits = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
+constexpr std::array kStopBits = {"1", "1,5", "2"};
+constexpr std::array kParites = {"paire", "impaire", "aucune"};
+
+// The check list of the third tab: caption and switch of the store.
+struct Interrupteur {
+    const char* libelle;
+    bool Reglages::*valeur;
+};
+const std::array<Interrupteur, 4> kMiseEnPage = {{
+    {"Page d'entête", &Reglages::Cartouche},
+    {"Synthèse des essais", &Reglages::TableauRecap},
+    {"Résultat d'essai par tronçon", &Reglages::ResultatEssai},
+    {"+ Heure de l'essai", &Reglages::HeureEssai},
+}};
+
+const QString kFiltreLogo = QStringLiteral(
+    "Tous (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|Fichier image JPEG (*.jpg)|*.jpg|"
+    "Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+
+// Selects the item holding `valeur`; none when no item holds it.
+void Choisit(QComboBox* combo, int valeur) { combo->setCurrentIndex(combo->findData(valeur)); }
+
+QString Lignes(const std::vector<std::string>& lignes) {
+    QStringList l;
+    for (const auto& ligne : lignes) l << Q(ligne);
+    return l.join(QLatin1Char('\n'));
+}
+
+std::vector<std::string> Lignes(const QString& texte, std::size_t max) {
+    std::vector<std::string> lignes;
+    if (texte.isEmpty()) return lignes;
+    for (const QString& ligne : texte.split(QLatin1Char('\n'))) {
+        if (lignes.size() == max) break;
+        lignes.push_back(S(ligne));
+    }
+    return lignes;
+}
+
+}  // namespace
+
+TConfigurationDlg::TConfigurationDlg(Reglages& reglages, const QString& base, Dialogues& dialogues, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TConfigurationDlg>()),
+      reglages_(reglages),
+      base_(base),
+      dialogues_(dialogues) {
+    ui_->setupUi(this);
+    setFixedSize(449, 362);
+    ui_->Boutons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    ui_->Boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+
+    auto* signatures = new QButtonGroup(this);
+    signatures->setObjectName(QStringLiteral("GroupeBoutonsSignatures"));
+    signatures->addButton(ui_->RadioSignatures1, 0);
+    signatures->addButton(ui_->RadioSignatures2, 1);
+    signatures->addButton(ui_->RadioSignatures3, 2);
+    RemplitListes();
+
+    connect(ui_->Boutons, &QDialogButtonBox::accepted, this, &TConfigurationDlg::accept);
+    connect(ui_->Boutons, &QDialogButtonBox::rejected, this, &TConfigurationDlg::reject);
+    connect(ui_->CheckCofrac, &QCheckBox::toggled, this, &TConfigurationDlg::CheckCofracClick);
+    connect(ui_->BtnChargeLogo, &QPushButton::clicked, this, &TConfigurationDlg::BtnChargeLogoClick);
+    connect(ui_->BtnLogoDefaut, &QPushButton::clicked, this, &TConfigurationDlg::BtnLogoDefautClick);
+    connect(ui_->BtnRapports, &QToolButton::clicked, this, &TConfigurationDlg::BtnRapportsClick);
+    FiltreSaisieCp1252(this);
+}
+
+TConfigurationDlg::~TConfigurationDlg() = default;
+
+// The fixed lists; each combo box keeps the stored value as item data.
+void TConfigurationDlg::RemplitListes() {
+    for (int i = 0; i < 4; ++i) ui_->ComboPort->addItem(QString(), i);
+    for (int debit : kDebits) ui_->ComboVitesse->addItem(QString::number(debit), debit);
+    for (int i = 0; i < static_cast<int>(kStopBits.size()); ++i)
+        ui_->ComboStopBits->addItem(QString::fromUtf8(kStopBits[i]), i);
+    for (int i = 0; i < static_cast<int>(kParites.size()); ++i)
+        ui_->ComboParite->addItem(QString::fromUtf8(kParites[i]), i);
+    for (int i = 0; i < 5; ++i) ui_->ComboDataBits->addItem(QString::number(i + 4), i);
+}
+
+void TConfigurationDlg::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    QDialog::showEvent(event);
+}
+
+void TConfigurationDlg::FormShow() {
+    const Reglages& r = reglages_;
+    ui_->Pages->setCurrentIndex(0);
+
+    // Each port with the device it resolves to on this machine.
+    for (int i = 0; i < ui_->ComboPort->count(); ++i)
+        ui_->ComboPort->setItemText(i, QStringLiteral("COM%1   %2").arg(i + 1).arg(Q(PeripheriquePort(r, i))));
+    Choisit(ui_->ComboPort, r.Port);
+    Choisit(ui_->ComboVitesse, r.Debit);  // a rate not offered leaves no choice
+    Choisit(ui_->ComboStopBits, r.StopBits);
+    Choisit(ui_->ComboParite, r.Parite);
+    Choisit(ui_->ComboDataBits, r.DataBits);
+    ui_->SpinFrequence->setValue(r.FrequenceAcquisition);
+    ui_->EditRapports->setText(Q(r.Rapports));
+
+    ui_->SpinEchelle->setValue(r.TaillePolices);
+    ui_->SpinPremierePage->setValue(r.PremierePage);
+    ui_->SpinMargeGauche->setValue(r.Marge);
+    ui_->SpinMargeHaute->setValue(r.MargeH);
+    ui_->EditEntete1->setText(Q(r.Cartouche1));
+    ui_->EditEntete2->setText(Q(r.Cartouche2));
+    ui_->EditEntete3->setText(Q(r.Cartouche3));
+    ui_->EditBasDePage1->setText(Q(r.Pages1));
+    ui_->EditBasDePage2->setText(Q(r.Pages2));
+    ui_->EditEtabli->setText(Q(r.NomEtabli));
+    ui_->EditVerifie->setText(Q(r.NomVerifie));
+    ui_->EditApprouve->setText(Q(r.NomApprouve));
+
+    ui_->ListeMiseEnPage->clear();
+    for (const auto& [libelle, valeur] : kMiseEnPage) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(libelle), ui_->ListeMiseEnPage);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(r.*valeur ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* signatures = findChild<QButtonGroup*>(QStringLiteral("GroupeBoutonsSignatures"));
+    signatures->setExclusive(false);
+    for (auto* bouton : signatures->buttons()) bouton->setChecked(signatures->id(bouton) == r.NombreSignatures - 1);
+    signatures->setExclusive(true);
+    ui_->EditOrganisme->setText(Q(r.Organisme));
+
+    // Long texts show their beginning.
+    for (auto* ligne : findChildren<QLineEdit*>()) ligne->setCursorPosition(0);
+
+    ui_->CheckCofrac->setChecked(r.RapportCofrac);
+    ui_->EditNumCofrac->setText(Q(r.NumeroAccreditation));
+    ui_->MemoMentions->setPlainText(Lignes(r.Mentions));
+    logo_ = r.LogoCofrac;
+    MontreLogo();
+    CheckCofracClick();
+}
+
+// The accreditation number, the mentions and the logo buttons follow the box.
+void TConfigurationDlg::CheckCofracClick() {
+    const bool cofrac = ui_->CheckCofrac->isChecked();
+    ui_->EditNumCofrac->setEnabled(cofrac);
+    ui_->MemoMentions->setEnabled(cofrac);
+    ui_->BtnChargeLogo->setEnabled(cofrac);
+    ui_->BtnLogoDefaut->setEnabled(cofrac);
+}
+
+void TConfigurationDlg::BtnChargeLogoClick() {
+    DemandeFichier demande;
+    demande.filtre = kFiltreLogo;
+    const QString chemin = dialogues_.OuvrirFichier(demande);
+    if (chemin.isEmpty()) return;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        dialogues_.Erreur(QStringLiteral("Impossible d'ouvrir le fichier ") + chemin);
+        return;
+    }
+    const QByteArray octets = fichier.readAll();
+    logo_.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+    MontreLogo();
+}
+
+void TConfigurationDlg::BtnLogoDefautClick() {
+    logo_ = LogoCofracDefaut();
+    MontreLogo();
+}
+
+void TConfigurationDlg::BtnRapportsClick() {
+    const QString dossier = dialogues_.ChoisirDossier(ui_->GroupeChemin->title(), ui_->EditRapports->text());
+    if (dossier.isEmpty()) return;
+    ui_->EditRapports->setText(dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/'));
+}
+
+void TConfigurationDlg::MontreLogo() {
+    QImage image = QImage::fromData(
+        QByteArray::fromRawData(logo_.data(), static_cast<qsizetype>(logo_.size())));
+    if (image.isNull()) {
+        ui_->ImageLogo->clear();
+        return;
+    }
+    const QSize place = ui_->ImageLogo->contentsRect().size();
+    ui_->ImageLogo->setPixmap(QPixmap::fromImage(image.scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TConfigurationDlg::CopieControles() {
+    Reglages& r = reglages_;
+    r.Port = static_cast<std::uint8_t>(ui_->ComboPort->currentData().toInt());
+    if (ui_->ComboVitesse->currentIndex() >= 0) r.Debit = ui_->ComboVitesse->currentData().toInt();
+    r.StopBits = static_cast<std::uint8_t>(ui_->ComboStopBits->currentData().toInt());
+    r.Parite = static_cast<std::uint8_t>(ui_->ComboParite->currentData().toInt());
+    r.DataBits = static_cast<std::uint8_t>(ui_->ComboDataBits->currentData().toInt());
+    r.FrequenceAcquisition = static_cast<std::uint16_t>(ui_->SpinFrequence->value());
+    QString rapports = ui_->EditRapports->text();
+    if (!rapports.isEmpty() && !rapports.endsWith(QLatin1Char('/'))) rapports += QLatin1Char('/');
+    r.Rapports = S(rapports);
+
+    r.NomEtabli = S(ui_->EditEtabli->text());
+    r.NomVerifie = S(ui_->EditVerifie->text());
+    r.NomApprouve = S(ui_->EditApprouve->text());
+    r.Marge = static_cast<std::uint16_t>(ui_->SpinMargeGauche->value());
+    r.MargeH = static_cast<std::uint16_t>(ui_->SpinMargeHaute->value());
+    r.PremierePage = ui_->SpinPremierePage->value();
+    r.TaillePolices = static_cast<std::uint8_t>(ui_->SpinEchelle->value());
+    r.Cartouche1 = S(ui_->EditEntete1->text());
+    r.Cartouche2 = S(ui_->EditEntete2->text());
+    r.Cartouche3 = S(ui_->EditEntete3->text());
+    r.Pages1 = S(ui_->EditBasDePage1->text());
+    r.Pages2 = S(ui_->EditBasDePage2->text());
+
+    for (int i = 0; i < ui_->ListeMiseEnPage->count(); ++i)
+        r.*kMiseEnPage[i].valeur = ui_->ListeMiseEnPage->item(i)->checkState() == Qt::Checked;
+    const int signatures = findChild<QButtonGroup*>(QStringLiteral("GroupeBoutonsSignatures"))->checkedId();
+    if (signatures >= 0) r.NombreSignatures = signatures + 1;
+    r.Organisme = S(ui_->EditOrganisme->text());
+
+    r.RapportCofrac = ui_->CheckCofrac->isChecked();
+    r.NumeroAccreditation = S(ui_->EditNumCofrac->text());
+    r.Mentions = Lignes(ui_->MemoMentions->toPlainText(), kMaxMentions);
+    r.LogoCofracEnAttente = logo_;
+}
+
+void TConfigurationDlg::accept() {
+    CopieControles();
+    QDialog::accept();
+    if (auto erreur = EnregistreReglages(reglages_, S(base_))) {
+        dialogues_.Erreur(Q(*erreur));
+        return;
+    }
+    dialogues_.Avertissement(
+        QStringLiteral("Les changements ne prendront effet qu'au prochain démarrage du logiciel."));
+}
+
+}  // namespace qrv
