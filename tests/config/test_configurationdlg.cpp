@@ -1,7 +1,9 @@
 // The options dialog: filled from the store at each opening, OK writes the
 // store and the settings files, Cancel changes nothing.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -110,6 +112,9 @@ private slots:
         Controle<QLineEdit>(&dlg, "EditEntete1")->setText("Société Été");
         Controle<QLineEdit>(&dlg, "EditBasDePage2")->setText("Pied");
         Controle<QLineEdit>(&dlg, "EditVerifie")->setText("M. Vérif");
+        Controle<QLineEdit>(&dlg, "EditVerifie")->end(false);
+        QKeyEvent fleche(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("→"));
+        QApplication::sendEvent(Controle<QLineEdit>(&dlg, "EditVerifie"), &fleche);
         liste->item(1)->setCheckState(Qt::Unchecked);
         Controle<QRadioButton>(&dlg, "RadioSignatures2")->setChecked(true);
         Controle<QLineEdit>(&dlg, "EditOrganisme")->setText("ORGA");

@@ -93,14 +93,16 @@ TPageDeGardeForm::TPageDeGardeForm(TRapport& rapport, const Reglages& reglages, 
     connect(ui_->DatePick, &QDateEdit::dateChanged, this, &TPageDeGardeForm::EditChange);
     connect(ui_->ComboObjectifs, &QComboBox::currentTextChanged, this, &TPageDeGardeForm::EditChange);
     connect(ui_->ComboTypeReseau, &QComboBox::currentIndexChanged, this, &TPageDeGardeForm::EditChange);
-    connect(ui_->MemoObs, &QPlainTextEdit::textChanged, this, &TPageDeGardeForm::EditChange);
-    connect(ui_->MemoMentionsCofrac, &QTextEdit::textChanged, this, &TPageDeGardeForm::EditChange);
     connect(ui_->CheckCofrac, &QCheckBox::toggled, this, &TPageDeGardeForm::CheckCofracClick);
     connect(ui_->BtnChargeLogo, &QPushButton::clicked, this, &TPageDeGardeForm::BtnChargeLogoClick);
     connect(ui_->BtnChargeSitu, &QPushButton::clicked, this, &TPageDeGardeForm::BtnChargeLogoClick);
     connect(ui_->BtnSansLogo, &QPushButton::clicked, this, &TPageDeGardeForm::BtnSansLogoClick);
     connect(ui_->BtnSansSitu, &QPushButton::clicked, this, &TPageDeGardeForm::BtnSansSituClick);
     FiltreSaisieCp1252(this);
+    // After the input filter, so that the multi-line fields are read once
+    // it has dropped what the dossier file cannot hold.
+    connect(ui_->MemoObs, &QPlainTextEdit::textChanged, this, &TPageDeGardeForm::EditChange);
+    connect(ui_->MemoMentionsCofrac, &QTextEdit::textChanged, this, &TPageDeGardeForm::EditChange);
 }
 
 TPageDeGardeForm::~TPageDeGardeForm() = default;

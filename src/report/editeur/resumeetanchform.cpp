@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "qtexte.h"
 #include "rapport.h"
 #include "ui_resumeetanchform.h"
 
@@ -10,6 +11,7 @@ namespace qrv {
 TResumeEtanchForm::TResumeEtanchForm(TRapport& rapport, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TResumeEtanchForm>()), rapport_(rapport) {
     ui_->setupUi(this);
+    FiltreSaisieCp1252(this);
 }
 
 TResumeEtanchForm::~TResumeEtanchForm() = default;

@@ -1,7 +1,9 @@
 // The cover page editor: what reaches the cover, when the dossier is marked
 // modified, the logo's folder rule, the picture bytes and the COFRAC box.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -193,6 +195,10 @@ private slots:
         QTest::keyClick(w, Qt::Key_X);
         QVERIFY(r.Modifie);
         QVERIFY(!signal.isEmpty());
+        QCOMPARE(kChamps.at(champ)(r.Cartouche), avant + "x");
+        // What the dossier file cannot hold never arrives.
+        QKeyEvent fleche(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("→"));
+        QApplication::sendEvent(w, &fleche);
         QCOMPARE(kChamps.at(champ)(r.Cartouche), avant + "x");
     }
 
