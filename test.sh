@@ -3,5 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+. scripts/imprimante.sh
+assure_imprimante
+trap arrete_imprimante EXIT
 BUILD=${QRV_BUILD_DIR:-build}
 ctest --test-dir "$BUILD" --output-on-failure -j2

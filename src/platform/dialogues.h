@@ -21,6 +21,14 @@ struct DemandeFichier {
     QString dossier;     // initial folder
     QString extensionParDefaut;  // save dialogs: "QRV"
     bool confirmeEcrasement = false;
+
+    static DemandeFichier Ouverture(QString titre, QString filtre, QString dossier) {
+        DemandeFichier d;
+        d.titre = std::move(titre);
+        d.filtre = std::move(filtre);
+        d.dossier = std::move(dossier);
+        return d;
+    }
 };
 
 class Dialogues {

@@ -29,14 +29,17 @@ void NettoieMultiligne(Editeur* e) {
     QObject::connect(e, &Editeur::textChanged, e, [e] {
         const QString texte = e->toPlainText();
         if (EstSaisieCp1252(texte)) return;
-        const QSignalBlocker bloque(e);
-        auto curseur = e->textCursor();
-        const int position = curseur.position();
-        const QString propre = SaisieCp1252(texte);
-        e->setPlainText(propre);
-        curseur = e->textCursor();
-        curseur.setPosition(std::min(position, static_cast<int>(propre.size())));
-        e->setTextCursor(curseur);
+        {
+            const QSignalBlocker bloque(e);
+            auto curseur = e->textCursor();
+            const int position = curseur.position();
+            const QString propre = SaisieCp1252(texte);
+            e->setPlainText(propre);
+            curseur = e->textCursor();
+            curseur.setPosition(std::min(position, static_cast<int>(propre.size())));
+            e->setTextCursor(curseur);
+        }
+        // Those who listen to the field hear of the clean text only.
         emit e->textChanged();
     });
 }

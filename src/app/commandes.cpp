@@ -1,0 +1,181 @@
+// The dossier commands of the main window: new, open, save, save as, delete
+// the file, merge, recent dossiers, and the commands on the list of tests.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "configurationdlg.h"
+#include "dialogues.h"
+#include "mainwindow.h"
+#include "ordonnetestdlg.h"
+#include "pagedegardeform.h"
+#include "qtexte.h"
+#include "supptestform.h"
+
+namespace qrv {
+namespace {
+
+const QString kFiltreOuvrir = QStringLiteral("Rapports d'essais (*.QRV)|*.QRV");
+const QString kFiltreEnregistrer = QStringLiteral("Rapports de tests à l'air|*.QRV");
+
+// A failure the dossier commands cannot mend goes to the operator as an error.
+void SignaleEchec(Dialogues& d, const ResultatFichier& r) {
+    if (!r) d.Erreur(Q(r.message));
+}
+
+QString AvecExtension(const QString& nom) {
+    return QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".QRV") : nom;
+}
+
+}  // namespace
+
+bool TMainWindow::DemandeSauvegarde() {
+    if (!Rapport.Modifie) return false;
+    const Bouton b = dialogues_.Message(GenreMessage::Avertissement,
+                                        QStringLiteral("Le rapport a été modifié.\rVoulez-vous le sauvegarder ?"),
+                                        {Bouton::Oui, Bouton::Non, Bouton::Annuler});
+    if (b == Bouton::Oui) {
+        SaveItemClick();
+        // A save that did not happen (save as cancelled, disk error) must not
+        // let the command go on and drop the operator's work.
+        return Rapport.Modifie;
+    }
+    return b == Bouton::Annuler;
+}
+
+void TMainWindow::Nouveau1Click() {
+    ValideAffichage();
+    if (DemandeSauvegarde()) return;
+    Rapport.Reinitialise(reglages_);
+    setWindowTitle(TitreFenetre());
+    ConstruitArbre();
+    pageDeGarde_->ChargeCartouche();
+    SelectionneNoeud(0);
+}
+
+void TMainWindow::OpenItemClick() {
+    ValideAffichage();
+    if (DemandeSauvegarde()) return;
+    const QString nom = dialogues_.OuvrirFichier(
+        DemandeFichier::Ouverture(QStringLiteral("Ouvrir"), kFiltreOuvrir, Q(reglages_.Rapports)));
+    if (nom.isEmpty()) return;
+    if (OpenRapportFile(nom)) {
+        recents_.Ajoute(AvecExtension(nom));
+        MajRecents();
+    }
+}
+
+bool TMainWindow::OpenRapportFile(QString nom) { return static_cast<bool>(OuvreDossier(nom)); }
+
+ResultatFichier TMainWindow::OuvreDossier(QString nom) {
+    MontreCouverture();
+    nom = AvecExtension(nom);
+    const ResultatFichier r = Rapport.Ouvre(S(nom));
+    if (!r) dialogues_.Erreur(Q(r.message));
+    // A file that cannot be read at all leaves the open dossier as it was;
+    // a file that is no dossier leaves an empty one.
+    if (r.etat == ResultatFichier::Etat::ErreurSysteme) return r;
+    if (r) {
+        MajTitre();
+    } else {
+        Rapport.Modifie = false;
+        Nouveau1Click();
+    }
+    pageDeGarde_->ChargeCartouche();
+    ConstruitArbre();
+    SelectionneNoeud(0);
+    return r;
+}
+
+void TMainWindow::RecentClick(const QString& chemin) {
+    ValideAffichage();
+    if (DemandeSauvegarde()) return;
+    const ResultatFichier r = OuvreDossier(chemin);
+    if (r.etat == ResultatFichier::Etat::NonReconnu || r.etat == ResultatFichier::Etat::Corrompu) {
+        recents_.Retire(chemin);
+        MajRecents();
+    }
+}
+
+void TMainWindow::SaveItemClick() {
+    ValideAffichage();
+    if (DossierEstNouveau()) {
+        Enregistrersous1Click();
+        return;
+    }
+    SignaleEchec(dialogues_, Rapport.Enregistre());
+    MajMenus();
+}
+
+void TMainWindow::Enregistrersous1Click() {
+    DemandeFichier d{QStringLiteral("Enregistrer sous"), kFiltreEnregistrer, Q(reglages_.Rapports),
+                     QStringLiteral("QRV"), true};
+    QString nom = dialogues_.EnregistrerFichier(d);
+    if (nom.isEmpty()) return;
+    if (QFileInfo(nom).suffix().toUpper() != QStringLiteral("QRV")) nom += QStringLiteral(".QRV");
+    Rapport.NomFichier = S(nom);
+    MajTitre();
+    SaveItemClick();
+}
+
+void TMainWindow::Supprimer1Click() {
+    if (!dialogues_.OuiNon(GenreMessage::Avertissement,
+                           QStringLiteral("La TOTALITE du dossier va être DEFINITIVEMENT supprimée.\r\nEtes-vous sûr "
+                                          "de vouloir effectuer cette opération ?")))
+        return;
+    if (!dialogues_.OuiNon(GenreMessage::Avertissement,
+                           QStringLiteral("Etes-vous VRAIMENT sûr de vouloir effectuer cette opération ?")))
+        return;
+    QFile::remove(Q(Rapport.NomFichier));
+    Rapport.Modifie = false;
+    QDir::setCurrent(base_);
+    Nouveau1Click();
+}
+
+void TMainWindow::Fusionner1Click() {
+    const QString choisi = dialogues_.OuvrirFichier(
+        DemandeFichier::Ouverture(QStringLiteral("Fusionner"), kFiltreOuvrir, Q(reglages_.Rapports)));
+    if (choisi.isEmpty()) return;
+    MontreCouverture();
+    SignaleEchec(dialogues_, Rapport.Fusionne(S(AvecExtension(choisi))));
+    pageDeGarde_->ChargeCartouche();
+    ConstruitArbre();
+    SelectionneNoeud(0);
+}
+
+void TMainWindow::BtnSupprTestClick() {
+    if (Rapport.NbTests() == 0) {
+        dialogues_.Avertissement(QStringLiteral("Il n'y a aucun test a supprimer !!"));
+        return;
+    }
+    if (!dialogues_.OuiNon(GenreMessage::Avertissement, QStringLiteral("Etes vous certain de vouloir supprimer ce test ?")))
+        return;
+    Rapport.SupprimeTestCourant();
+    RafraichitAffichage();
+    ConstruitArbre();
+    MontreTestCourant();
+    Rapport.Modifie = true;
+}
+
+void TMainWindow::OrdonnerTestClick() {
+    ValideAffichage();
+    ordonner_->Remplit();
+    ordonner_->exec();
+    Rapport.Modifie = true;
+    ConstruitArbre();
+    MontreTestCourant();
+}
+
+void TMainWindow::MenuSuppMultiClick() {
+    ValideAffichage();
+    suppression_->Remplit();
+    suppression_->exec();
+    Rapport.Modifie = true;
+    ConstruitArbre();
+    MontreTestCourant();
+}
+
+void TMainWindow::ConfigurationClick() { configuration_->exec(); }
+
+}  // namespace qrv

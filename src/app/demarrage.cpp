@@ -1,0 +1,72 @@
+#include "demarrage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPrinterInfo>
+#include <QThread>
+
+#include "dialogues.h"
+#include "mainwindow.h"
+#include "qtexte.h"
+#include "startdlg.h"
+
+namespace qrv {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* destinataire, QEvent* e) {
+    try {
+        return QApplication::notify(destinataire, e);
+    } catch (const std::exception& erreur) {
+        if (dialogues_) dialogues_->Erreur(QStringLiteral("Une erreur inattendue s'est produite :\r\n") +
+                                           QString::fromUtf8(erreur.what()));
+    } catch (...) {
+        if (dialogues_) dialogues_->Erreur(QStringLiteral("Une erreur inattendue s'est produite."));
+    }
+    return false;
+}
+
+bool ModeDebugDemande(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i].toLower() == QStringLiteral("debug")) return true;
+    return false;
+}
+
+std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialogues, const QStringList& arguments,
+                                            const Demarrage& options) {
+    const std::string dossier = DossierReglages();
+    if (auto erreur = CreeDossierReglages(dossier)) {
+        dialogues.Erreur(Q(*erreur));
+        return nullptr;
+    }
+    QApplication::setApplicationName(QStringLiteral("Quorvel 2"));
+    const bool imprimante = options.imprimantePresente ? options.imprimantePresente()
+                                                       : !QPrinterInfo::availablePrinterNames().isEmpty();
+    if (!imprimante) {
+        dialogues.Erreur(QStringLiteral("Au moins une imprimante doit être installée sur le système\r\npour que "
+                                        "Quorvel 2 puisse fonctionner correctement.\r\nL'application va se terminer..."));
+        return nullptr;
+    }
+    TStartDlg splash;
+    splash.show();
+    QElapsedTimer depuis;
+    depuis.start();
+
+    const QString base = QCoreApplication::applicationDirPath();
+    auto charges = ChargeReglages(dossier);
+    if (charges.erreur) dialogues.Erreur(Q(*charges.erreur));
+    reglages = std::move(charges.reglages);
+    QDir::setCurrent(base);
+    auto fenetre = std::make_unique<TMainWindow>(reglages, base, dialogues, ModeDebugDemande(arguments));
+
+    // The splash stays until its time is up or it is clicked, but never
+    // before every window exists (they were all created above).
+    while (depuis.elapsed() < options.dureeSplashMs && !splash.Clique()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    splash.close();
+    return fenetre;
+}
+
+}  // namespace qrv

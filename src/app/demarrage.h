@@ -1,0 +1,40 @@
+#pragma once
+// The start of the program: settings folder, printer check, splash window,
+// the main window and its dialogs, all created once.
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+#include "reglages.h"
+
+namespace qrv {
+
+class Dialogues;
+class TMainWindow;
+
+// The application object: an error that escapes a command reaches a French
+// error box, and the program goes on.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* destinataire, QEvent* e) override;
+    void FixeDialogues(Dialogues* d) { dialogues_ = d; }
+
+private:
+    Dialogues* dialogues_ = nullptr;
+};
+
+struct Demarrage {
+    std::function<bool()> imprimantePresente;  // installed printers, by default
+    int dureeSplashMs = 4000;
+};
+
+bool ModeDebugDemande(const QStringList& arguments);
+
+// Runs the start-up sequence up to the main window, ready to be shown; null
+// when the program must end (the reason was shown to the operator).
+std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialogues, const QStringList& arguments,
+                                            const Demarrage& options = {});
+
+}  // namespace qrv

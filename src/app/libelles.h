@@ -1,0 +1,20 @@
+#pragma once
+// How a test is named in the tree and in the list dialogs.
+
+#include <string>
+
+#include "test.h"
+
+namespace qrv {
+
+// "Regard R12 le 01/02/2008 à 10:00:00", "Cana. R1 - R2 le ..." (tree).
+std::string LibelleNoeud(const TTest& t);
+// "le 01/02/2008 à 10:00:00 Regard R12 ==> CONFORME" (reorder and deletion lists).
+std::string LigneListe(const TTest& t);
+
+enum class Milieu { Air, Eau, Autre };
+Milieu MilieuDe(const std::string& typeTest);
+// Water kinds whose record can be changed by hand ("SANS APPOINT" cannot).
+bool EstModifiableALEau(const TTest& t);
+
+}  // namespace qrv

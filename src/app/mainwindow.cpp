@@ -1,0 +1,401 @@
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "configurationdlg.h"
+#include "dialogues.h"
+#include "libelles.h"
+#include "ordonnetestdlg.h"
+#include "pagedegardeform.h"
+#include "qtexte.h"
+#include "resumeetanchform.h"
+#include "supptestform.h"
+#include "vocabulaire.h"
+#include "voyant.h"
+
+// The icons live in this static library; its resources are registered by hand.
+static void InitIcones() { Q_INIT_RESOURCE(icones); }
+
+namespace qrv {
+namespace {
+
+constexpr int kRoleGenre = Qt::UserRole;
+constexpr int kRoleIdentifiant = Qt::UserRole + 1;
+
+// Commands whose behaviour comes with later work: present, never enabled yet.
+const QStringList kNonCables = {"NouvCana", "NouvBrCollecteur", "NouvBrRegard", "NouvRegard", "SaisieEau",
+                                "ModifEau", "MiseEnPage", "Imprimer", "Apercu", "MenuZeroCap",
+                                "BtnPdf", "BtnImprimer", "BtnApercu"};
+
+QIcon Icone(const char* nom) { return QIcon(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nom))); }
+
+Noeud GenreDe(const QTreeWidgetItem* n) { return static_cast<Noeud>(n->data(0, kRoleGenre).toInt()); }
+
+}  // namespace
+
+TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dialogues, bool modeDebug,
+                         QWidget* parent)
+    : QMainWindow(parent), ModeDebug(modeDebug), reglages_(reglages), base_(base), dialogues_(dialogues) {
+    InitIcones();
+    // FormCreate
+    const QSize ecran = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
+    if (ecran.width() < 1024 || ecran.height() < 768)
+        dialogues_.Avertissement(QStringLiteral("La surface de l'écran doit être supérieure ou égale\r\nà 1024x768 pour "
+                                                "que Quorvel fonctionne correctement.\r\nVotre écran fait actuellement ") +
+                                 QString::number(ecran.width()) + QLatin1Char('x') + QString::number(ecran.height()) +
+                                 QStringLiteral(" pixels."));
+    // Every number the program converts is written with ".".
+    QLocale::setDefault(QLocale::c());
+    ConstruitFenetre();
+    ConstruitMenus();
+    ConstruitBarreEtat();
+    setWindowTitle(TitreFenetre());
+    if (ecran.width() <= 1024 || ecran.height() <= 768) setWindowState(Qt::WindowMaximized);
+    reactionArbre_.setSingleShot(true);
+    reactionArbre_.setInterval(50);
+    connect(&reactionArbre_, &QTimer::timeout, this, &TMainWindow::TreeRapportsChange);
+    connect(arbre_, &QTreeWidget::currentItemChanged, this, [this] { reactionArbre_.start(); });
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::ConstruitFenetre() {
+    resize(1016, 707);
+    setMinimumSize(812, 612);
+    setMaximumSize(1280, 1024);
+
+    auto* barre = addToolBar(QStringLiteral("Outils"));
+    barre->setObjectName(QStringLiteral("BarreOutils"));
+    barre->setMovable(false);
+    barre->setIconSize(QSize(18, 18));
+    const auto bouton = [&](const char* nom, const char* icone, const QString& aide) {
+        QAction* a = barre->addAction(Icone(icone), aide);
+        a->setObjectName(QLatin1String(nom));
+        a->setToolTip(aide);
+        a->setStatusTip(aide);
+        return a;
+    };
+    connect(bouton("BtnOuvrir", "ouvrir", QStringLiteral("Ouvrir un dossier")), &QAction::triggered, this,
+            &TMainWindow::OpenItemClick);
+    connect(bouton("BtnEnregistrer", "enregistrer", QStringLiteral("Enregistrer le dossier")), &QAction::triggered,
+            this, &TMainWindow::SaveItemClick);
+    barre->addSeparator();
+    bouton("BtnPdf", "pdf", QStringLiteral("Exporter le rapport au format Acrobat (PDF)"));
+    bouton("BtnImprimer", "imprimer", QStringLiteral("Imprimer le rapport"));
+    bouton("BtnApercu", "apercu", QStringLiteral("Apperçu avant impression"));
+    barre->addSeparator();
+    connect(bouton("BtnQuitter", "quitter", QStringLiteral("Quitter l'application")), &QAction::triggered, this,
+            &QWidget::close);
+
+    // The connection panel sits at the right end of the toolbar.
+    auto* ressort = new QWidget(barre);
+    ressort->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    barre->addWidget(ressort);
+    auto* panneau = new QWidget(barre);
+    panneau->setFixedSize(161, 33);
+    auto* ligne = new QHBoxLayout(panneau);
+    ligne->setContentsMargins(4, 2, 4, 2);
+    voyant_ = new TVoyant(panneau);
+    labelConnexion_ = new QLabel(QStringLiteral("Pas de connection..."), panneau);
+    labelConnexion_->setObjectName(QStringLiteral("LabelConnexion"));
+    ligne->addWidget(voyant_);
+    ligne->addWidget(labelConnexion_, 1);
+    barre->addWidget(panneau);
+
+    auto* centre = new QWidget(this);
+    auto* disposition = new QHBoxLayout(centre);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(2);
+    pages_ = new QStackedWidget(centre);
+    pages_->setObjectName(QStringLiteral("FormDisplay"));
+    pages_->setMinimumWidth(550);
+    arbre_ = new QTreeWidget(centre);
+    arbre_->setObjectName(QStringLiteral("TreeRapports"));
+    arbre_->setFixedWidth(249);
+    arbre_->setHeaderHidden(true);
+    arbre_->setRootIsDecorated(false);
+    arbre_->setIndentation(21);
+    arbre_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    arbre_->setMouseTracking(true);
+    arbre_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"));
+    disposition->addWidget(pages_, 1);
+    disposition->addWidget(arbre_);
+    setCentralWidget(centre);
+
+    pageDeGarde_ = new TPageDeGardeForm(Rapport, reglages_, base_, dialogues_, pages_);
+    resume_ = new TResumeEtanchForm(Rapport, pages_);
+    feuilleTest_ = new QWidget(pages_);
+    feuilleTest_->setObjectName(QStringLiteral("FeuilleTest"));
+    pages_->addWidget(pageDeGarde_);
+    pages_->addWidget(resume_);
+    pages_->addWidget(feuilleTest_);
+
+    configuration_ = new TConfigurationDlg(reglages_, base_, dialogues_, this);
+    ordonner_ = new TOrdonneTestDlg(Rapport, this);
+    suppression_ = new TSuppTestForm(Rapport, dialogues_, this);
+}
+
+QAction* TMainWindow::NouvelleAction(QMenu* menu, const QString& nom, const QString& texte, const QString& aide) {
+    QAction* a = menu->addAction(texte);
+    a->setObjectName(nom);
+    a->setStatusTip(aide);
+    return a;
+}
+
+void TMainWindow::ConstruitMenus() {
+    menuChantier_ = menuBar()->addMenu(QStringLiteral("&Chantier"));
+    QMenu* m = menuChantier_;
+    connect(NouvelleAction(m, "Nouveau1", "&Nouveau", "Créer un nouveau rapport"), &QAction::triggered, this,
+            &TMainWindow::Nouveau1Click);
+    connect(NouvelleAction(m, "OpenItem", "&Ouvrir...", "Ouvrir un fichier"), &QAction::triggered, this,
+            &TMainWindow::OpenItemClick);
+    QAction* enregistrer = NouvelleAction(m, "SaveItem", "&Enregistrer...", "Enregistrer le fichier en cours");
+    enregistrer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(enregistrer, &QAction::triggered, this, &TMainWindow::SaveItemClick);
+    connect(NouvelleAction(m, "Enregistrersous1", "E&nregistrer sous...", "Enregistrer en changeant le nom"),
+            &QAction::triggered, this, &TMainWindow::Enregistrersous1Click);
+    connect(NouvelleAction(m, "Supprimer1", "&Supprimer", "Supprime le rapport en cours"), &QAction::triggered, this,
+            &TMainWindow::Supprimer1Click);
+    connect(NouvelleAction(m, "Fusionner1", "Fusionner..."), &QAction::triggered, this,
+            &TMainWindow::Fusionner1Click);
+    QMenu* archivage = m->addMenu(QStringLiteral("&Archivage"));
+    archivage->menuAction()->setObjectName(QStringLiteral("Archivage"));
+    archivage->menuAction()->setVisible(false);
+    connect(NouvelleAction(archivage, "VersZIP", "Vers &ZIP", "Envoie le rapport vers le ZIP"), &QAction::triggered,
+            this, &TMainWindow::VersZIPClick);
+    connect(NouvelleAction(archivage, "DepuisZIP", "Depuis ZI&P", "Récupère depuis le ZIP"), &QAction::triggered,
+            this, &TMainWindow::DepuisZIPClick);
+    m->addSeparator();
+    NouvelleAction(m, "MiseEnPage", "Mise en &page...", "Configurer le format d'impression");
+    NouvelleAction(m, "Imprimer", "&Imprimer...", "Imprimer le rapport")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    NouvelleAction(m, "Apercu", "&Aperçu avant impression", "Prévisualisation du rapport");
+    separateurRecents_ = m->addSeparator();
+    QAction* quitter = NouvelleAction(m, "Quitter", "&Quitter", "Quitter l'application");
+    quitter->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    connect(quitter, &QAction::triggered, this, &QWidget::close);
+
+    m = menuBar()->addMenu(QStringLiteral("E&ssai d'étanchéité"));
+    m->menuAction()->setObjectName(QStringLiteral("MenuEssai"));
+    QMenu* nouveau = m->addMenu(QStringLiteral("&Nouveau test..."));
+    nouveau->menuAction()->setObjectName(QStringLiteral("NouveauTest"));
+    nouveau->menuAction()->setStatusTip(QStringLiteral("Lancer un nouveau test"));
+    nouveau->menuAction()->setEnabled(false);  // until the window is shown
+    NouvelleAction(nouveau, "NouvCana", "Canalisation", "Lancer un nouveau test");
+    NouvelleAction(nouveau, "NouvBrCollecteur", "Branchement sur collecteur", "Lancer un nouveau test");
+    NouvelleAction(nouveau, "NouvBrRegard", "Branchement sur regard", "Lancer un nouveau test");
+    NouvelleAction(nouveau, "NouvRegard", "Regard de visite", "Lancer un nouveau test");
+    connect(NouvelleAction(m, "BtnSupprTest", "&Supprimer", "Supprime le défaut sélectionné"), &QAction::triggered,
+            this, &TMainWindow::BtnSupprTestClick);
+    connect(NouvelleAction(m, "MenuSuppMulti", "Suppression &multiple"), &QAction::triggered, this,
+            &TMainWindow::MenuSuppMultiClick);
+    connect(NouvelleAction(m, "OrdonnerTest", "O&rdonner..."), &QAction::triggered, this,
+            &TMainWindow::OrdonnerTestClick);
+    m->addSeparator();
+    NouvelleAction(m, "SaisieEau", "S&aisie d'un test à l'eau...", "Saisie manuelle d'un test à l'eau");
+    NouvelleAction(m, "ModifEau", "M&odification d'un test à l'eau...", "Modification manuelle d'un test à l'eau");
+
+    m = menuBar()->addMenu(QStringLiteral("&Outils"));
+    connect(NouvelleAction(m, "Configuration", "&Configuration...", "Choix des paramètres de configuration"),
+            &QAction::triggered, this, &TMainWindow::ConfigurationClick);
+    NouvelleAction(m, "MenuZeroCap", "Remise à 0 capteur");
+    m = menuBar()->addMenu(QStringLiteral("&Aide"));
+    connect(NouvelleAction(m, "APropos", "&A propos..."), &QAction::triggered, this, &TMainWindow::AProposClick);
+
+    for (const QString& nom : kNonCables) Action(nom)->setEnabled(false);
+    MajRecents();
+}
+
+void TMainWindow::ConstruitBarreEtat() {
+    static constexpr std::array<int, 6> kLargeurs = {130, 90, 130, 80, 150, 155};
+    for (size_t i = 0; i < panneaux_.size(); ++i) {
+        panneaux_[i] = new QLabel(statusBar());
+        panneaux_[i]->setFixedWidth(kLargeurs[i]);
+        panneaux_[i]->setFrameShape(QFrame::StyledPanel);
+        panneaux_[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(panneaux_[i]);
+    }
+    // What the link shows while no console is identified.
+    const QStringList textes = {"Console :", "Version :", "Capteur :", "Type :", "Etalonnage :", "Pression actuelle :"};
+    for (size_t i = 0; i < panneaux_.size(); ++i) panneaux_[i]->setText(textes[static_cast<int>(i)]);
+}
+
+QAction* TMainWindow::Action(const QString& nom) const { return findChild<QAction*>(nom); }
+
+QWidget* TMainWindow::PageAffichee() const { return pages_->currentWidget(); }
+
+QString TMainWindow::TitreFenetre() const {
+    QString titre = QStringLiteral("Quorvel 2 v%1.%2%3 - Essais d'étanchéité EN 1610")
+                        .arg(QRV_VERSION_MAJEURE)
+                        .arg(QRV_VERSION_MINEURE)
+                        .arg(QRV_VERSION_CORRECTIVE);
+    if (ModeDebug) titre += QStringLiteral(" - *********** DEBUG MODE ***********");
+    return titre;
+}
+
+void TMainWindow::MajTitre() {
+    if (DossierEstNouveau()) setWindowTitle(TitreFenetre());
+    else setWindowTitle(TitreFenetre() + QStringLiteral(" - ") + Q(NomDeFichier(Rapport.NomFichier)));
+}
+
+bool TMainWindow::DossierEstNouveau() const { return NomDeFichier(Rapport.NomFichier) == kNomNouveau; }
+
+void TMainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!montree_) {
+        montree_ = true;
+        FormShow();
+    }
+}
+
+void TMainWindow::FormShow() {
+    Rapport.Reinitialise(reglages_);
+    ConstruitArbre();
+    pageDeGarde_->ChargeCartouche();
+    SelectionneNoeud(0);
+    Rapport.Modifie = false;
+    Action(QStringLiteral("NouveauTest"))->setEnabled(true);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* e) {
+    ValideAffichage();
+    if (DemandeSauvegarde()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void TMainWindow::ConstruitArbre() {
+    const QSignalBlocker bloque(arbre_);
+    arbre_->setUpdatesEnabled(false);
+    arbre_->clear();
+    auto* garde = new QTreeWidgetItem(arbre_, {QStringLiteral("Page de garde")});
+    garde->setData(0, kRoleGenre, static_cast<int>(Noeud::PageGarde));
+    garde->setIcon(0, Icone("page"));
+    auto* essais =
+        new QTreeWidgetItem(arbre_, {QStringLiteral("Essais d'étanchéité (%1)").arg(Rapport.NbTests())});
+    essais->setData(0, kRoleGenre, static_cast<int>(Noeud::Essais));
+    essais->setIcon(0, Icone("dossier"));
+    for (int i = 1; i <= Rapport.NbTests(); ++i) {
+        TTest& t = Rapport.Test(i);
+        auto* n = new QTreeWidgetItem(essais, {Q(LibelleNoeud(t))});
+        n->setData(0, kRoleGenre, static_cast<int>(Noeud::Test));
+        n->setData(0, kRoleIdentifiant, i);
+        const bool conforme = t.Resultat == kConforme;
+        if (MilieuDe(t.TypeTest) == Milieu::Eau) n->setIcon(0, Icone(conforme ? "eau-ok" : "eau-nok"));
+        else n->setIcon(0, Icone(conforme ? "air-ok" : "air-nok"));
+        t.IndexNoeud = i + 1;  // after the cover and the tests folder
+    }
+    arbre_->collapseAll();
+    arbre_->setUpdatesEnabled(true);
+}
+
+void TMainWindow::SelectionneNoeud(int position) {
+    QTreeWidgetItem* noeud = nullptr;
+    int rang = 0;
+    for (QTreeWidgetItemIterator it(arbre_); *it; ++it, ++rang)
+        if (rang == position) noeud = *it;
+    if (noeud == nullptr) noeud = arbre_->topLevelItem(0);
+    {
+        const QSignalBlocker bloque(arbre_);
+        arbre_->setCurrentItem(noeud);
+    }
+    reactionArbre_.stop();
+    AfficheNoeud(noeud);
+}
+
+void TMainWindow::TreeRapportsChange() {
+    QTreeWidgetItem* noeud = arbre_->currentItem();
+    if (noeud == nullptr) return;
+    ValideAffichage();
+    AfficheNoeud(noeud);
+}
+
+void TMainWindow::AfficheNoeud(QTreeWidgetItem* noeud) {
+    if (noeud->parent()) noeud->parent()->setExpanded(true);
+    switch (GenreDe(noeud)) {
+        case Noeud::PageGarde:
+            pageDeGarde_->ChargeCartouche();
+            pages_->setCurrentWidget(pageDeGarde_);
+            break;
+        case Noeud::Essais:
+            resume_->AfficheResume();
+            pages_->setCurrentWidget(resume_);
+            break;
+        case Noeud::Test:
+            Rapport.SelectionneTest(noeud->data(0, kRoleIdentifiant).toInt());
+            pages_->setCurrentWidget(feuilleTest_);
+            break;
+    }
+    MajMenus();
+}
+
+void TMainWindow::MajMenus() {
+    const QTreeWidgetItem* noeud = arbre_->currentItem();
+    const bool surTest = noeud && GenreDe(noeud) == Noeud::Test;
+    Action(QStringLiteral("MenuSuppMulti"))->setEnabled(Rapport.NbTests() >= 2);
+    Action(QStringLiteral("OrdonnerTest"))->setEnabled(Rapport.NbTests() > 1);
+    Action(QStringLiteral("BtnSupprTest"))->setEnabled(surTest);
+    Action(QStringLiteral("VersZIP"))->setEnabled(!DossierEstNouveau());
+    // The water test entry and change come later; their rule is kept here.
+    const bool modifiable = surTest && Rapport.TestCourant() && EstModifiableALEau(*Rapport.TestCourant());
+    if (!kNonCables.contains(QStringLiteral("SaisieEau"))) Action(QStringLiteral("SaisieEau"))->setEnabled(true);
+    if (!kNonCables.contains(QStringLiteral("ModifEau"))) Action(QStringLiteral("ModifEau"))->setEnabled(modifiable);
+}
+
+void TMainWindow::ValideAffichage() {
+    if (pages_->currentWidget() == pageDeGarde_) pageDeGarde_->SauveCartouche();
+}
+
+void TMainWindow::RafraichitAffichage() {
+    if (pages_->currentWidget() == pageDeGarde_) pageDeGarde_->ChargeCartouche();
+}
+
+void TMainWindow::MontreCouverture() {
+    ValideAffichage();
+    SelectionneNoeud(0);
+}
+
+void TMainWindow::MontreTestCourant() {
+    SelectionneNoeud(Rapport.TestCourant() ? Rapport.TestCourant()->IndexNoeud : 0);
+}
+
+void TMainWindow::MajRecents() {
+    for (QAction* a : actionsRecents_) {
+        menuChantier_->removeAction(a);
+        a->deleteLater();
+    }
+    actionsRecents_.clear();
+    const QStringList& chemins = recents_.Chemins();
+    QAction* avant = menuChantier_->actions().at(menuChantier_->actions().indexOf(separateurRecents_) + 1);
+    for (int i = 0; i < chemins.size(); ++i) {
+        auto* a = new QAction(ListeRecents::Libelle(i + 1, chemins[i]), menuChantier_);
+        a->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+        a->setData(chemins[i]);
+        connect(a, &QAction::triggered, this, [this, chemin = chemins[i]] { RecentClick(chemin); });
+        menuChantier_->insertAction(avant, a);
+        actionsRecents_ << a;
+    }
+    if (!actionsRecents_.isEmpty()) {
+        QAction* separateur = new QAction(menuChantier_);
+        separateur->setSeparator(true);
+        menuChantier_->insertAction(avant, separateur);
+        actionsRecents_ << separateur;
+    }
+}
+
+}  // namespace qrv

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: the tree of the dossier's pages and tests, the page shown
+// beside it, the menus, the toolbar and the status bar. It owns the one
+// dossier of the program for the whole run.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+
+#include "rapport.h"
+#include "recents.h"
+#include "reglages.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qrv {
+
+class Dialogues;
+class TPageDeGardeForm;
+class TResumeEtanchForm;
+class TConfigurationDlg;
+class TOrdonneTestDlg;
+class TSuppTestForm;
+
+// Kinds of tree node.
+enum class Noeud : int { PageGarde = 0, Essais = 3, Test = 6 };
+
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainWindow(Reglages& reglages, const QString& base, Dialogues& dialogues, bool modeDebug,
+                QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    TRapport Rapport;
+    const bool ModeDebug;
+
+    // Services of the window, used by the commands and the forms.
+    void ConstruitArbre();
+    void MajMenus();
+    void ValideAffichage();
+    void RafraichitAffichage();
+    bool DemandeSauvegarde();  // true when the operator cancels
+    QString TitreFenetre() const;
+    void SelectionneNoeud(int position);  // selects and shows the page at once
+    bool OpenRapportFile(QString nom);
+
+    // Commands of the menus and the toolbar.
+    void Nouveau1Click();
+    void OpenItemClick();
+    void SaveItemClick();
+    void Enregistrersous1Click();
+    void Supprimer1Click();
+    void Fusionner1Click();
+    void RecentClick(const QString& chemin);
+    void BtnSupprTestClick();
+    void OrdonnerTestClick();
+    void MenuSuppMultiClick();
+    void VersZIPClick();
+    void DepuisZIPClick();
+    void ConfigurationClick();
+    void AProposClick();
+
+    // For the commands' dialogs and the tests.
+    QAction* Action(const QString& nom) const;
+    QTreeWidget* Arbre() const { return arbre_; }
+    QWidget* PageAffichee() const;
+    TPageDeGardeForm* PageDeGarde() const { return pageDeGarde_; }
+    TResumeEtanchForm* Resume() const { return resume_; }
+    TOrdonneTestDlg* DialogueOrdonner() const { return ordonner_; }
+    TSuppTestForm* DialogueSuppression() const { return suppression_; }
+    TConfigurationDlg* DialogueConfiguration() const { return configuration_; }
+    const ListeRecents& Recents() const { return recents_; }
+    QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ConstruitFenetre();
+    void ConstruitMenus();
+    void ConstruitBarreEtat();
+    QAction* NouvelleAction(QMenu* menu, const QString& nom, const QString& texte, const QString& aide = {});
+    void FormShow();
+    void TreeRapportsChange();
+    void AfficheNoeud(QTreeWidgetItem* noeud);
+    void MontreCouverture();
+    void MontreTestCourant();
+    void MajRecents();
+    void MajTitre();
+    bool DossierEstNouveau() const;
+    ResultatFichier OuvreDossier(QString nom);
+
+    Reglages& reglages_;
+    const QString base_;
+    Dialogues& dialogues_;
+    ListeRecents recents_;
+
+    QTreeWidget* arbre_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    TPageDeGardeForm* pageDeGarde_ = nullptr;
+    TResumeEtanchForm* resume_ = nullptr;
+    QWidget* feuilleTest_ = nullptr;
+    TConfigurationDlg* configuration_ = nullptr;
+    TOrdonneTestDlg* ordonner_ = nullptr;
+    TSuppTestForm* suppression_ = nullptr;
+    QLabel* labelConnexion_ = nullptr;
+    QWidget* voyant_ = nullptr;
+    std::array<QLabel*, 6> panneaux_{};
+    QMenu* menuChantier_ = nullptr;
+    QAction* separateurRecents_ = nullptr;
+    QList<QAction*> actionsRecents_;
+    QTimer reactionArbre_;
+    bool montree_ = false;
+};
+
+}  // namespace qrv

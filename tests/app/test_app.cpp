@@ -1,0 +1,326 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "demarrage.h"
+#include "dialoguesscript.h"
+#include "libelles.h"
+#include "mainwindow.h"
+#include "ordonnetestdlg.h"
+#include "pagedegardeform.h"
+#include "qtexte.h"
+#include "supptestform.h"
+#include "vocabulaire.h"
+
+using namespace qrv;
+
+namespace {
+
+const QString kInvite = QStringLiteral("Le rapport a été modifié.\rVoulez-vous le sauvegarder ?");
+
+// A dossier of tests named by their operator "A", "B", ... on disk.
+QString EcritDossier(const QString& chemin, const QStringList& operateurs, const char* commune = "Ailleurs") {
+    TRapport r;
+    r.Cartouche.Commune = commune;
+    for (const QString& o : operateurs) {
+        TTest& t = r.AjouteTest();
+        t.Operateur = S(o);
+        t.Regard1 = S(o);
+    }
+    r.NomFichier = S(chemin);
+    if (!r.Enregistre()) qFatal("fixture");
+    return chemin;
+}
+
+QString Ordre(TRapport& r) {
+    QString s;
+    for (int i = 1; i <= r.NbTests(); ++i) s += Q(r.Test(i).Operateur);
+    return s;
+}
+
+}  // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+    Reglages reglages_;
+    std::unique_ptr<DialoguesScript> d_;
+    std::unique_ptr<TMainWindow> w_;
+
+    QString Chemin(const QString& nom) const { return dossier_.filePath(nom); }
+    QAction* A(const char* nom) const { return w_->Action(QLatin1String(nom)); }
+
+    // The window as the operator finds it, with `operateurs` tests in the dossier.
+    void Ouvre(const QStringList& operateurs) {
+        if (!operateurs.isEmpty()) {
+            QVERIFY(w_->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), operateurs, "Ici")));
+            d_->messages.clear();
+        }
+    }
+
+private slots:
+    void init() {
+        QSettings(QStringLiteral("HALVORIC"), QStringLiteral("Quorvel 2")).clear();
+        reglages_ = Reglages();
+        reglages_.Rapports = S(dossier_.path()) + "/";
+        d_ = std::make_unique<DialoguesScript>();
+        w_ = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), *d_, false);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        d_->messages.clear();
+    }
+    void cleanup() {
+        w_->Rapport.Modifie = false;
+        w_.reset();
+        for (const QString& f : QDir(dossier_.path()).entryList(QDir::Files)) QFile::remove(Chemin(f));
+    }
+
+    void refusWithoutPrinter() {
+        DialoguesScript d;
+        Reglages r;
+        Demarrage sansImprimante{[] { return false; }, 0};
+        QVERIFY(!PrepareFenetre(r, d, {"quorvel2"}, sansImprimante));
+        QCOMPARE(d.Dernier(), QStringLiteral("Au moins une imprimante doit être installée sur le système\r\npour que "
+                                             "Quorvel 2 puisse fonctionner correctement.\r\nL'application va se terminer..."));
+        QVERIFY(ModeDebugDemande({"quorvel2", "DEBUG"}));
+        QVERIFY(ModeDebugDemande({"quorvel2", "x", "Debug"}));
+        QVERIFY(!ModeDebugDemande({"quorvel2", "-debug"}));
+    }
+
+    void treeLabels_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("regard") << Q(std::string(kAirRegard)) << "Regard R12 le 01/02/2008 à 10:00:00"
+                                << "le 01/02/2008 à 10:00:00 Regard R12 ==> CONFORME";
+        QTest::newRow("br. regard") << Q(std::string(kEauBranchementRegard))
+                                    << "Br. B7 / reg. R12 le 01/02/2008 à 10:00:00"
+                                    << "le 01/02/2008 à 10:00:00 Br. B7 / reg. R12 ==> CONFORME";
+        QTest::newRow("canalisation") << Q(std::string(kEauCanalisation)) << "Cana. R12 - R13 le 01/02/2008 à 10:00:00"
+                                      << "le 01/02/2008 à 10:00:00 Cana. R12 - R13 ==> CONFORME";
+        QTest::newRow("br. canal") << Q(std::string(kAirBranchementCanal))
+                                   << "Br. B7 / cana. R12 - R13 le 01/02/2008 à 10:00:00"
+                                   << "le 01/02/2008 à 10:00:00 Br. B7 / cana. R12 - R13 ==> CONFORME";
+        QTest::newRow("joint") << Q(std::string(kAirJoint)) << "Joint B7 / cana. R12 - R13 le 01/02/2008 à 10:00:00"
+                               << "le 01/02/2008 à 10:00:00 Joint B7 / cana. R12 - R13 ==> CONFORME";
+    }
+    void treeLabels() {
+        QFETCH(QString, type);
+        TTest t;
+        t.TypeTest = S(type);
+        t.Regard1 = "R12";
+        t.Regard2 = "R13";
+        t.RefBranchement = "B7";
+        t.DateTest = "01/02/2008";
+        t.HeureTest = "10:00:00";
+        t.Resultat = "CONFORME";
+        QTEST(Q(LibelleNoeud(t)), "libelle");
+        QTEST(Q(LigneListe(t)), "ligne");
+    }
+
+    void menusFollowTheDossier_data() {
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<bool>("ordonner");
+        QTest::addColumn<bool>("multiple");
+        QTest::newRow("aucun") << 0 << false << false;
+        QTest::newRow("un") << 1 << false << false;
+        QTest::newRow("deux") << 2 << true << true;
+    }
+    void menusFollowTheDossier() {
+        QFETCH(int, nombre);
+        QFETCH(bool, ordonner);
+        QFETCH(bool, multiple);
+        QStringList operateurs;
+        for (int i = 0; i < nombre; ++i) operateurs << QString(QChar('A' + i));
+        Ouvre(operateurs);
+        QCOMPARE(w_->Arbre()->topLevelItem(1)->text(0), QStringLiteral("Essais d'étanchéité (%1)").arg(nombre));
+        QCOMPARE(w_->Arbre()->currentItem(), w_->Arbre()->topLevelItem(0));
+        QCOMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->PageDeGarde()));
+        QCOMPARE(A("OrdonnerTest")->isEnabled(), ordonner);
+        QCOMPARE(A("MenuSuppMulti")->isEnabled(), multiple);
+        QVERIFY(!A("BtnSupprTest")->isEnabled());
+        QVERIFY(A("VersZIP")->isEnabled() == (nombre > 0));  // a dossier with a file
+        if (nombre > 0) {
+            w_->SelectionneNoeud(2);
+            QVERIFY(A("BtnSupprTest")->isEnabled());
+            QCOMPARE(w_->Rapport.IndexCourant(), 1);
+        }
+        for (const char* nom : {"NouvCana", "SaisieEau", "ModifEau", "Imprimer", "MenuZeroCap", "BtnPdf"})
+            QVERIFY2(!A(nom)->isEnabled(), nom);
+        QVERIFY(A("NouveauTest")->isEnabled());
+        QVERIFY(!A("Archivage")->isVisible());
+    }
+
+    // Every command that replaces the dossier asks first: Cancel stops it,
+    // No goes on and drops the changes, Yes on a dossier never saved asks a name.
+    void savePromptBeforeReplacing_data() {
+        QTest::addColumn<QString>("commande");
+        for (const char* c : {"Nouveau1", "OpenItem", "Recent1", "Fermer"}) QTest::newRow(c) << c;
+    }
+    void savePromptBeforeReplacing() {
+        QFETCH(QString, commande);
+        const QString autre = EcritDossier(Chemin("autre.QRV"), {"X", "Y"});
+        const auto lance = [&] {
+            if (commande == "Fermer") return void(w_->close());
+            if (commande == "Recent1") return w_->RecentClick(autre);
+            A(commande.toLatin1().constData())->trigger();
+        };
+        w_->Rapport.AjouteTest().Operateur = "modifie";
+        w_->Rapport.Modifie = true;
+
+        d_->reponses << Bouton::Annuler;
+        d_->fichiers << autre;
+        lance();
+        QCOMPARE(d_->Textes(), QStringList{kInvite});
+        QCOMPARE(w_->Rapport.NbTests(), 1);
+        QVERIFY(w_->isVisible());
+
+        d_->messages.clear();
+        d_->reponses << Bouton::Oui;
+        d_->fichiers.clear();
+        d_->fichiers << "";  // the save-as dialog, cancelled: nothing is lost
+        lance();
+        QCOMPARE(d_->demandesFichier.size(), 1);
+        QCOMPARE(d_->demandesFichier[0].filtre, QStringLiteral("Rapports de tests à l'air|*.QRV"));
+        QCOMPARE(w_->Rapport.NbTests(), 1);
+        QVERIFY(w_->isVisible());
+
+        d_->reponses << Bouton::Non;
+        d_->fichiers << autre;
+        lance();
+        if (commande == "Fermer") {
+            QVERIFY(!w_->isVisible());
+        } else {
+            QCOMPARE(Ordre(w_->Rapport), commande == "Nouveau1" ? QString() : QStringLiteral("XY"));
+            QVERIFY(!w_->Rapport.Modifie);
+        }
+    }
+
+    void openAddsExtensionAndRecentEntry() {
+        EcritDossier(Chemin("essai.QRV"), {"A"});
+        d_->fichiers << Chemin("essai");
+        A("OpenItem")->trigger();
+        QCOMPARE(Q(w_->Rapport.NomFichier), Chemin("essai.QRV"));
+        QVERIFY(w_->windowTitle().endsWith(" - essai.QRV"));
+        QCOMPARE(w_->Recents().Chemins(), QStringList{Chemin("essai.QRV")});
+        QVERIFY(A("Recent1")->text().startsWith("&1 "));
+    }
+
+    void saveAsNaming_data() {
+        QTest::addColumn<QString>("choisi");
+        QTest::addColumn<QString>("ecrit");
+        QTest::newRow("sans extension") << "rapport" << "rapport.QRV";
+        QTest::newRow("autre extension") << "essai.txt" << "essai.txt.QRV";
+        QTest::newRow("en minuscules") << "petit.qrv" << "petit.qrv";
+    }
+    void saveAsNaming() {
+        QFETCH(QString, choisi);
+        QFETCH(QString, ecrit);
+        w_->Rapport.AjouteTest();
+        w_->Rapport.Modifie = true;
+        d_->fichiers << Chemin(choisi);
+        A("SaveItem")->trigger();  // a new dossier: save runs save as
+        QVERIFY(QFile::exists(Chemin(ecrit)));
+        QVERIFY(w_->windowTitle().endsWith(" - " + ecrit));
+        QVERIFY(!w_->Rapport.Modifie);
+        QVERIFY(w_->Recents().Chemins().isEmpty());
+    }
+
+    void unreadableRecentIsRemoved() {
+        const QString bon = EcritDossier(Chemin("bon.QRV"), {"A"});
+        QFile f(Chemin("vieux.QRV"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const qint32 version = 53248;
+        f.write(reinterpret_cast<const char*>(&version), 4);
+        f.close();
+        for (const QString& c : {Chemin("absent.QRV"), Chemin("vieux.QRV"), bon}) {
+            d_->fichiers << c;
+            A("OpenItem")->trigger();
+        }
+        QCOMPARE(w_->Recents().Chemins(), QStringList{bon});
+        // Entries as a former run may have left them.
+        ListeRecents liste;
+        liste.Ajoute(Chemin("absent.QRV"));
+        liste.Ajoute(Chemin("vieux.QRV"));
+        w_ = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), *d_, false);
+        w_->show();
+        d_->messages.clear();
+        w_->RecentClick(Chemin("vieux.QRV"));
+        QVERIFY(d_->Textes().contains(
+            QStringLiteral("Fichier non reconnu ou réalisé avec\n\rune version plus récente du logiciel...")));
+        QCOMPARE(w_->Rapport.NbTests(), 0);
+        w_->RecentClick(Chemin("absent.QRV"));  // cannot be opened at all: stays
+        QCOMPARE(w_->Recents().Chemins(), (QStringList{Chemin("absent.QRV"), bon}));
+    }
+
+    void reorderBlock_data() {
+        QTest::addColumn<QString>("geste");
+        QTest::addColumn<QString>("ordre");
+        QTest::newRow("monter") << "monte" << "BCADE";
+        QTest::newRow("descendre") << "descend" << "ADBCE";
+        QTest::newRow("glisser sur E") << "depose" << "ADEBC";
+    }
+    void reorderBlock() {
+        QFETCH(QString, geste);
+        Ouvre({"A", "B", "C", "D", "E"});
+        w_->SelectionneNoeud(4);  // C current
+        TOrdonneTestDlg* dlg = w_->DialogueOrdonner();
+        dlg->Remplit();
+        dlg->Liste()->item(1)->setSelected(true);
+        dlg->Liste()->item(2)->setSelected(true);
+        if (geste == "monte") dlg->MonteBloc();
+        else if (geste == "descend") dlg->DescendBloc();
+        else dlg->DeposeBloc(4);
+        QTEST(Ordre(w_->Rapport), "ordre");
+        QCOMPARE(w_->Rapport.TestCourant()->Operateur, std::string("C"));
+        QVERIFY(dlg->Liste()->item(0)->text().endsWith(QStringLiteral(" ==> ")));
+        if (geste != "depose") QCOMPARE(dlg->Bloc(), (std::pair<int, int>{geste == "monte" ? 0 : 2, 2}));
+    }
+
+    void multipleDeletion() {
+        Ouvre({"A", "B", "C", "D", "E"});
+        TSuppTestForm* dlg = w_->DialogueSuppression();
+        dlg->Remplit();
+        dlg->Liste()->item(1)->setSelected(true);
+        dlg->Liste()->item(3)->setSelected(true);
+        d_->reponses << Bouton::Oui;
+        dlg->SupprimerClick();
+        QCOMPARE(d_->Dernier(), QStringLiteral("Etes-vous certain de vouloir supprimer ces tests ?"));
+        QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ACE"));
+        QCOMPARE(dlg->Liste()->count(), 3);
+        QVERIFY(w_->Rapport.Modifie);
+    }
+
+    void deletingTheOnlyTest() {
+        Ouvre({"A"});
+        w_->SelectionneNoeud(2);
+        d_->reponses << Bouton::Oui;
+        A("BtnSupprTest")->trigger();
+        QCOMPARE(w_->Rapport.NbTests(), 0);
+        QCOMPARE(w_->Arbre()->topLevelItem(1)->text(0), QStringLiteral("Essais d'étanchéité (0)"));
+        QCOMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->PageDeGarde()));
+        QVERIFY(w_->Rapport.Modifie);
+        w_->BtnSupprTestClick();
+        QCOMPARE(d_->Dernier(), QStringLiteral("Il n'y a aucun test a supprimer !!"));
+    }
+
+    void mergeKeepsTheCover() {
+        Ouvre({"A", "B"});
+        d_->fichiers << EcritDossier(Chemin("trois.QRV"), {"X", "Y", "Z"});
+        A("Fusionner1")->trigger();
+        QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ABXYZ"));
+        QCOMPARE(w_->Rapport.Cartouche.Commune, std::string("Ici"));
+        QCOMPARE(Q(w_->Rapport.NomFichier), Chemin("depart.QRV"));
+        QVERIFY(w_->Rapport.Modifie);
+        QCOMPARE(w_->Arbre()->topLevelItem(1)->text(0), QStringLiteral("Essais d'étanchéité (5)"));
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"
