@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "commanderapport.h"
 #include "dossierjson.h"
 #include "fichiersur.h"
 #include "json.h"
@@ -11,10 +12,6 @@
 
 namespace qrv::cli {
 namespace {
-
-struct ErreurUsage {
-    std::string quoi;
-};
 
 bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
 
@@ -81,12 +78,16 @@ int Build(const std::vector<std::string>& args, std::ostream& erreurs) {
 std::string Usage() {
     return "usage: qrv dump FILE.QRV\n"
            "       qrv build FILE.json -o FILE.QRV\n"
+           "       qrv report FILE.QRV -o FILE.pdf [--pages FIRST-LAST]\n"
            "       qrv --help\n"
            "\n"
            "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
            "build  reads a JSON document and writes the dossier FILE.QRV; keys left out\n"
            "       take the values of a new dossier, test or cover. Nothing is written\n"
            "       when the document is invalid.\n"
+           "report writes the inspection report of FILE.QRV as a PDF file, with the\n"
+           "       dossier's own options, all pages or pages FIRST to LAST; progress\n"
+           "       on standard error. The file appears only once complete.\n"
            "\n"
            "Exit status: 0 on success, 1 when a file or the document cannot be used,\n"
            "2 when the command line is wrong.\n";
@@ -103,6 +104,7 @@ int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ost
         }
         if (commande == "dump") return Dump(args, sortie, erreurs);
         if (commande == "build") return Build(args, erreurs);
+        if (commande == "report") return Report(args, erreurs);
         throw ErreurUsage{"unknown command " + commande};
     } catch (const ErreurUsage& e) {
         erreurs << "qrv: " << e.quoi << "\n\n" << Usage();

@@ -1,0 +1,239 @@
+// The result page of one test: identification, characteristics, protocol
+// and measured values, site conditions, observations, curve and verdict.
+
+#include "rapport.h"
+#include "reglages.h"
+#include "superprint.h"
+#include "textesrapport.h"
+#include "texte.h"
+#include "vocabulaire.h"
+
+namespace qrv {
+
+namespace {
+
+QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
+
+constexpr int J = 40;  // line step of the two columns
+
+bool EstEau(const TTest& t) { return t.TypeTest.rfind("TEST A L'EAU", 0) == 0; }
+bool AvecAppoint(const TTest& t) { return EstEau(t) && t.Methode != kEauSansAppoint; }
+
+// Two running columns: labels bold, values normal.
+struct Colonnes {
+    TSuperPrint& sp;
+    int yg = 760, yd = 760;
+
+    void Ecrit(int xLabel, int xValeur, int y, const std::string& label, const std::string& valeur) {
+        sp.StylePolice(true, false);
+        sp.EcrireTexte(sp.PosX(xLabel), sp.PosY(y), label);
+        sp.StylePolice(false, false);
+        sp.EcrireTexte(sp.PosX(xValeur), sp.PosY(y), valeur);
+    }
+    void Gauche(const std::string& label, const std::string& valeur, int avance = J) {
+        Ecrit(100, 550, yg, label, valeur);
+        yg += avance;
+    }
+    void Droite(const std::string& label, const std::string& valeur, int avance = J) {
+        Ecrit(1050, 1500, yd, label, valeur);
+        yd += avance;
+    }
+};
+
+void Identification(TSuperPrint& sp, const TRapport& r, const TTest& t, const Reglages* reglages) {
+    std::vector<std::pair<std::string, std::string>> gauche = {{"Date de l'inspection : ", t.DateTest}};
+    if (r.AvecHeure) gauche.push_back({"Heure de l'inspection : ", t.HeureTest});
+    gauche.insert(gauche.end(), {{"Commune : ", t.Commune}, {"Rue : ", t.Adresse}, {"Entreprise T.P. : ", r.Cartouche.Entreprise}});
+    const std::pair<std::string, std::string> droite[] = {
+        {"Numéro de console : ", t.NumConsole}, {"Numéro de capteur : ", t.NumCapteur},
+        {"Etalonnage le : ", t.DateEtalonnage}, {"Opérateur : ", t.Operateur},
+        {"Organisme d'inspection : ", reglages ? reglages->Organisme : Reglages().Organisme}};
+    sp.HauteurDePolice(sp.HauteurPolice(46));
+    sp.StylePolice(true, false);
+    sp.Alignement(AlignH::Gauche);
+    for (std::size_t i = 0; i < gauche.size(); ++i) sp.EcrireTexte(sp.PosX(150), sp.PosY(350 + 50 * int(i)), gauche[i].first);
+    for (int i = 0; i < 5; ++i) sp.EcrireTexte(sp.PosX(1020), sp.PosY(350 + 50 * i), droite[i].first);
+    sp.StylePolice(false, false);
+    for (std::size_t i = 0; i < gauche.size(); ++i) sp.EcrireTexte(sp.PosX(530), sp.PosY(350 + 50 * int(i)), gauche[i].second);
+    for (int i = 0; i < 5; ++i) {
+        // A calibration more than a year older than the test shows in red.
+        if (i == 2 && EtalonnagePerime(t.DateTest, t.DateEtalonnage)) sp.CouleurPolice(kRouge);
+        sp.EcrireTexte(sp.PosX(1450), sp.PosY(350 + 50 * i), droite[i].second);
+        sp.CouleurPolice(kNoir);
+    }
+}
+
+void Filets(TSuperPrint& sp) {
+    sp.CouleurStylo(kVert);
+    sp.LargeurStylo(sp.EpaisseurTrait(4));
+    sp.Trait(sp.PosX(100), sp.PosY(625), sp.PosX(1800), sp.PosY(625));
+    sp.Trait(sp.PosX(100), sp.PosY(1790), sp.PosX(1800), sp.PosY(1790));
+    sp.CouleurStylo(kNoir);
+    sp.LargeurStylo(1);
+}
+
+void TableBranchements(TSuperPrint& sp, const TTest& t, int c) {
+    sp.StylePolice(true, false);
+    sp.Alignement(AlignH::Centre);
+    const int colonnes[4] = {1070, 1250, 1430, 1655};
+    const char* titres[4] = {"Branchement", "Long.(mm)", "Diam.(mm)", "Matériau"};
+    for (int k = 0; k < 4; ++k) sp.EcrireTexte(sp.PosX(colonnes[k]), sp.PosY(760), titres[k]);
+    sp.StylePolice(false, false);
+    const int h = sp.HauteurTexte("H");
+    for (int j = 1; j <= std::min(c, 22); ++j) {
+        const TBranchement& b = t.Branchement(j);
+        const int y = sp.PosY(770) + j * h;
+        sp.EcrireTexte(sp.PosX(1070), y, b.Nom);
+        if (LongueurBrancheAffichee(b.Longueur)) sp.EcrireTexte(sp.PosX(1250), y, b.Longueur);
+        sp.EcrireTexte(sp.PosX(1430), y, b.Diametre);
+        sp.EcrireTexte(sp.PosX(1655), y, b.Materiau);
+    }
+    sp.HauteurDePolice(sp.HauteurPolice(36));
+    sp.Alignement(AlignH::Gauche);
+}
+
+// Returns the number of connected branches shown (0 for the kinds without).
+int Caracteristiques(Colonnes& col, const TTest& t) {
+    const Groupe g = GroupeDe(t.TypeTest);
+    col.Gauche("Nature des effluents : ", NatureEffluent(t.TypeReseau));
+    col.Gauche("Type de réseau : ", t.Ecoulement);
+    col.Gauche("Matériau : ", t.Materiau);
+    if (!t.Diametre.empty()) col.Gauche("Diamètre : ", t.Diametre + " mm");
+    else col.Gauche("Dimensions : ", t.CoteA + "mm x " + t.CoteB + "mm");
+    const std::string longueurs = t.LongueurTestee + "/" + t.LongueurTotale + " mètres";
+    if (g == Groupe::Regard) col.Gauche("Profondeur testée/totale : ", longueurs);
+    else if (g != Groupe::Joint) col.Gauche("Longueur testée/totale : ", longueurs);
+    if (g != Groupe::Canalisation && g != Groupe::Regard) return 0;
+    const int c = NombreBranchements(t);
+    col.Gauche("Branchement(s) raccordé(s) : ", TexteBranchementsRaccordes(c), 0);
+    if (c != 0) TableBranchements(col.sp, t, c);
+    col.yg += J;
+    return c;
+}
+
+void AmeneeAir(Colonnes& col, const TTest& t) {
+    const std::string_view k = t.TypeTest;
+    if (k == kAirJoint || k == kAirBranchementCanal) col.Droite("Volume vide annulaire : ", t.VolumeAnnulaire + " litres");
+    if (k != kAirJoint && k != kAirBranchementCanal && k != kAirBranchementRegard) return;
+    if (t.LongueurAmenee.empty() && t.DiametreAmenee.empty() && t.VolumeAdditionnel.empty()) return;
+    col.Droite("Ammenée d'air    Longueur : ", t.LongueurAmenee + " mètres");
+    TSuperPrint& sp = col.sp;
+    sp.StylePolice(true, false);
+    const int x = sp.PosX(1050) + sp.LargeurTexte("Ammenée d'air    ");  // under the word "Longueur"
+    sp.EcrireTexte(x, sp.PosY(col.yd), "Diamètre : ");
+    sp.StylePolice(false, false);
+    sp.EcrireTexte(sp.PosX(1500), sp.PosY(col.yd), t.DiametreAmenee + " mm");
+    col.yd += J;
+    col.Droite("Volume additionnel : ", t.VolumeAdditionnel + " litres", 0);
+}
+
+void Protocole(Colonnes& col, const TTest& t) {
+    col.yg += J;
+    col.Gauche("Protocole :", ProtocoleTexte(t.Methode));
+    if (t.Methode != kEauExfiltration) col.Gauche("Pression de départ :", t.PressionDepart + " mBar");
+    if (AvecAppoint(t)) {
+        col.Gauche("Appoint en eau toléré :", t.AppointTolere + " litres", 0);
+    } else {
+        const auto depart = LitNombre(t.PressionDepart);
+        if (!depart) throw ErreurConversion(t.PressionDepart);
+        col.Gauche(*depart >= 0 ? "Chute de pression tolérée :" : "Elévation de pression tolérée :",
+                   t.ChutePression + " mBar", 0);
+    }
+    col.yg += 2 * J;
+}
+
+void Deroulement(Colonnes& col, const TTest& t) {
+    if (EstEssaiAir(t.TypeTest) && !t.Stabilisation.empty())
+        col.Gauche("Stabilisation (5min prévues) :", t.Stabilisation);
+    const bool eau = AvecAppoint(t);
+    const std::string unite = eau ? " min" : " s";
+    col.Gauche("Durée du test prévue :", t.DureeTest + unite);
+    col.Gauche("Durée du test effective :", t.DureeEffective + unite);
+    if (eau) col.Gauche("Appoint en eau effectif :", t.AppointEffectif.empty() ? "-" : t.AppointEffectif + " litres", 2 * J);
+    else col.Gauche("Pression finale :", t.PressionFinale.empty() ? "/" : t.PressionFinale + " mBar", 2 * J);
+}
+
+void Site(Colonnes& col, const TTest& t) {
+    col.Gauche("Emplacement :", t.Emplacement);
+    col.Gauche("Ouvrage sous nappe :", t.SousNappe ? "Oui (Prof : " + t.ProfNappe + "m)" : "Non");
+    col.Gauche("Etat de la voirie :", t.Voirie);
+    col.Gauche("Etat du remblai :", t.Remblai);
+    col.Gauche("Météo :", t.Meteo + (t.TempInfZero ? " (<0°C)" : " (>0°C)"));
+}
+
+// The observations stop where the next line would cross the verdict's rule.
+void Observations(Colonnes& col, const TTest& t) {
+    if (t.Observations.empty()) return;
+    TSuperPrint& sp = col.sp;
+    sp.StylePolice(true, false);
+    sp.EcrireTexte(sp.PosX(100), sp.PosY(col.yg), "Observations :");
+    col.yg += J;
+    sp.StylePolice(false, false);
+    for (const std::string& ligne : t.Observations) {
+        if (col.yg + J > 1800) break;
+        sp.EcrireTexte(sp.PosX(150), sp.PosY(col.yg), ligne);
+        col.yg += J;
+    }
+}
+
+void Resultat(TSuperPrint& sp, const TTest& t) {
+    sp.HauteurDePolice(sp.HauteurPolice(57));
+    sp.StylePolice(false, false);
+    sp.CouleurPolice(kNoir);
+    sp.Alignement(AlignH::Gauche);
+    sp.EcrireTexte(sp.PosX(450), sp.PosY(1800), "Résultat de l'essai :");
+    if (const auto v = VerdictEssai(t.Resultat)) {
+        sp.CouleurPolice(v->conforme ? kVert : kRouge);
+        sp.EcrireTexte(sp.PosX(930), sp.PosY(1800), v->texte);
+    }
+    sp.CouleurPolice(kNoir);
+    sp.CouleurStylo(kNoir);
+    sp.LargeurStylo(1);
+}
+
+}  // namespace
+
+void TSuperPrint::DessinerEssai(int i, int n) {
+    const TTest& t = Rapport->Test(i);
+    CouleurStylo(kNoir);
+    StyleStylo(StyleTrait::Plein);
+    CouleurBrosse(kNoir);
+    BrossePleine(false);
+    NomPolice("Times New Roman");
+    CouleurPolice(kNoir);
+    HauteurDePolice(HauteurPolice(46));
+    StylePolice(true, false);
+    Alignement(AlignH::Centre);
+    EcrireTexte(PosX(950), PosY(130), "RAPPORT D'INSPECTION N° " + Rapport->Cartouche.NumDossier);
+    EcrireTexte(PosX(950), PosY(190), "TEST D'ÉTANCHÉITÉ N° " + std::to_string(i));
+    Identification(*this, *Rapport, t, Parametres);
+    Filets(*this);
+    HauteurDePolice(HauteurPolice(46));
+    StylePolice(true, false);
+    Alignement(AlignH::Centre);
+    EcrireTexte(PosX(950), PosY(650), TitreEssai(t));
+    HauteurDePolice(HauteurPolice(36));
+    Alignement(AlignH::Gauche);
+    Colonnes col{*this};
+    const int c = Caracteristiques(col, t);
+    AmeneeAir(col, t);
+    Protocole(col, t);
+    Deroulement(col, t);
+    Site(col, t);
+    if (c > 0) {
+        // The branch table is set apart from the left column.
+        CouleurStylo(kVert);
+        LargeurStylo(EpaisseurTrait(4));
+        Trait(PosX(950), PosY(760), PosX(950), PosY(col.yg));
+        CouleurStylo(kNoir);
+        LargeurStylo(1);
+    }
+    Observations(col, t);
+    DessinerCourbe(t, Rect(PosX(50), PosY(1900), PosX(1850), PosY(2650)));
+    Resultat(*this, t);
+    if (!Rapport->Cartouche.Logo.empty())
+        DessinerImage(CheminLogo(Rapport->Cartouche.Logo), Rect(PosX(0), PosY(50), PosX(250), PosY(260)));
+    DessinerPied(n);
+}
+
+}  // namespace qrv

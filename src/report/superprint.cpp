@@ -1,0 +1,149 @@
+#include "superprint.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "echellecourbe.h"
+#include "rapport.h"
+#include "reglages.h"
+#include "surfacepdf.h"
+#include "surfaceqt.h"
+
+namespace qrv {
+
+TSuperPrint::TSuperPrint() : pdf_(std::make_unique<SurfacePdf>()) {}
+TSuperPrint::~TSuperPrint() = default;
+
+Conversions TSuperPrint::Conv() const {
+    Conversions c = conv_;
+    c.margeGauche = MargeGauche;
+    c.margeHaute = MargeHaute;
+    c.zoom = Zoom;
+    c.taillePolices = Parametres ? Parametres->TaillePolices : 100;
+    return c;
+}
+
+Surface& TSuperPrint::Surf() {
+    Surface* s = Cible == ciblePdf ? pdf_.get() : Cible == cibleApercu ? surfaceApercu_.get() : surfaceImprimante_.get();
+    if (!s) throw std::logic_error("Aucune surface de dessin choisie pour l'impression");
+    return *s;
+}
+
+void TSuperPrint::ChoisirCanevas(QPainter* canevas, int, int) {
+    if (Cible == ciblePdf || !canevas) return;
+    auto surface = std::make_unique<SurfaceQt>(*canevas);
+    surface->FixeStylo(stylo_);
+    surface->FixeBrosse(brosse_);
+    surface->FixePolice(police_);
+    (Cible == cibleApercu ? surfaceApercu_ : surfaceImprimante_) = std::move(surface);
+}
+
+void TSuperPrint::MajMetrique() {
+    if (Cible == ciblePdf) {
+        conv_.metrique = Metrique::Pdf();
+        return;
+    }
+    if (!Imprimante) throw std::runtime_error("Aucune imprimante n'est installée");
+    Imprimante->setPageOrientation(QPageLayout::Portrait);
+    const int ppp = Imprimante->resolution();
+    const QPageLayout page = Imprimante->pageLayout();
+    const QRect imprimable = page.paintRectPixels(ppp), papier = page.fullRectPixels(ppp);
+    conv_.metrique = {ppp, ppp, imprimable.left() - papier.left(), imprimable.top() - papier.top(),
+                      imprimable.width(), imprimable.height(), papier.width(), papier.height()};
+}
+
+void TSuperPrint::Paginer() {
+    ListePages.clear();
+    if (Rapport) ListePages = PlanDesPages(*Rapport);
+}
+
+bool TSuperPrint::DessinerPage(int n) {
+    if (n >= 1 && n <= NbPages()) {
+        const EntreePage& e = ListePages[n - 1];
+        if (e.type == tpGarde) DessinerPageGarde(n);
+        else if (e.type == tpSynthese) DessinerSynthese(n, e.parametre);
+        else if (e.type == tpEssai) DessinerEssai(e.parametre, n);
+    }
+    return n == NbPages();
+}
+
+std::string TSuperPrint::TitrePage(int n) const { return n >= 1 && n <= NbPages() ? ListePages[n - 1].titre : ""; }
+
+int TSuperPrint::NumeroImprime(int n) const { return qrv::NumeroImprime(n, Rapport ? Rapport->PremierePage : 1); }
+int TSuperPrint::TotalImprime() const { return NumeroImprime(NbPages()); }
+
+// Drawing state: kept here and handed whole to the surface on every change,
+// so that a surface chosen later starts from the same state.
+void TSuperPrint::CouleurStylo(Couleur c) { stylo_.couleur = c, Surf().FixeStylo(stylo_); }
+void TSuperPrint::StyleStylo(StyleTrait s) { stylo_.style = s, Surf().FixeStylo(stylo_); }
+void TSuperPrint::LargeurStylo(int w) { stylo_.largeur = w, Surf().FixeStylo(stylo_); }
+void TSuperPrint::CouleurBrosse(Couleur c) { brosse_.couleur = c, Surf().FixeBrosse(brosse_); }
+void TSuperPrint::BrossePleine(bool pleine) { brosse_.pleine = pleine, Surf().FixeBrosse(brosse_); }
+void TSuperPrint::NomPolice(const std::string& nom) { police_.nom = nom, Surf().FixePolice(police_); }
+void TSuperPrint::HauteurDePolice(int h) { police_.hauteur = h, Surf().FixePolice(police_); }
+void TSuperPrint::StylePolice(bool gras, bool italique) {
+    police_.gras = gras, police_.italique = italique;
+    Surf().FixePolice(police_);
+}
+void TSuperPrint::CouleurPolice(Couleur c) { police_.couleur = c, Surf().FixePolice(police_); }
+void TSuperPrint::Alignement(AlignH h, AlignV v) { Surf().FixeAlignement(h, v); }
+
+void TSuperPrint::EcrireTexte(int x, int y, const std::string& t) { Surf().EcrireTexte(x, y, t); }
+void TSuperPrint::EcrireDansCadre(int g, int h, int d, int b, const std::string& t) { Surf().EcrireDansCadre(g, h, d, b, t); }
+int TSuperPrint::HauteurTexte(const std::string& t) { return Surf().HauteurTexte(t); }
+int TSuperPrint::LargeurTexte(const std::string& t) { return Surf().LargeurTexte(t); }
+void TSuperPrint::Trait(int x1, int y1, int x2, int y2) { Surf().Trait(x1, y1, x2, y2); }
+void TSuperPrint::Cadre(int x1, int y1, int x2, int y2) { Surf().Cadre(x1, y1, x2, y2); }
+void TSuperPrint::DessinerCourbe(const TTest& test, const QRect& rect) { Surf().Courbe(test, rect); }
+
+std::string TSuperPrint::CheminLogo(const std::string& nom) const {
+    std::string relatif = nom;
+    std::replace(relatif.begin(), relatif.end(), '\\', '/');
+    return DossierProgramme.empty() ? relatif : DossierProgramme + "/" + relatif;
+}
+
+void TSuperPrint::PlaceImage(const QImage& image, const QRect& rect) {
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return;
+    const Rectangle r = AjusteImage(image.width(), image.height(),
+                                    {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+    Surf().Image(image, QRect(r.gauche, r.haut, r.droite - r.gauche, r.bas - r.haut));
+}
+
+// By the first four characters of the extension: ".JPG" (replaced by the
+// "picture lost" image when unreadable) and ".BMP"; anything else, ".jpeg"
+// included, draws nothing. Metafiles have no reader here and draw nothing.
+void TSuperPrint::DessinerImage(const std::string& fichier, const QRect& rect) {
+    const auto point = fichier.rfind('.');
+    std::string ext = point == std::string::npos ? "" : fichier.substr(point, 4);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".JPG") {
+        QImage image(QString::fromStdString(fichier), "JPG");
+        if (image.isNull()) image = QImage(QString::fromStdString(CheminLogo("PHOTPERD.JPG")), "JPG");
+        PlaceImage(image, rect);
+    } else if (ext == ".BMP") {
+        const QImage image(QString::fromStdString(fichier), "BMP");
+        if (image.isNull()) throw std::runtime_error("Impossible de lire l'image " + fichier);
+        PlaceImage(image, rect);
+    }
+}
+
+// The accreditation logo is meant to be a JPEG; a bitmap chosen in the
+// settings is read as well rather than failing every page.
+void TSuperPrint::DessinerJpeg(const std::string& jpeg, const QRect& rect) {
+    const auto* octets = reinterpret_cast<const uchar*>(jpeg.data());
+    QImage image = QImage::fromData(octets, static_cast<int>(jpeg.size()), "JPG");
+    if (image.isNull()) image = QImage::fromData(octets, static_cast<int>(jpeg.size()));
+    if (image.isNull()) throw std::runtime_error("Le logo d'accréditation n'est pas une image lisible");
+    PlaceImage(image, rect);
+}
+
+std::string TexteProgression(int page, int copie, int copies) {
+    return "Impression de la page " + std::to_string(page) + " (Copie " + std::to_string(copie) + "/" +
+           std::to_string(copies) + ")";
+}
+
+}  // namespace qrv
