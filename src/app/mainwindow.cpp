@@ -127,6 +127,9 @@ void TMainWindow::ConstruitFenetre() {
     arbre_->setObjectName(QStringLiteral("TreeRapports"));
     arbre_->setFixedWidth(249);
     arbre_->setHeaderHidden(true);
+    // Long labels scroll sideways rather than being cut.
+    arbre_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    arbre_->header()->setStretchLastSection(false);
     arbre_->setRootIsDecorated(false);
     arbre_->setIndentation(21);
     arbre_->setEditTriggers(QAbstractItemView::NoEditTriggers);
