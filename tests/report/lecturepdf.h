@@ -1,0 +1,60 @@
+#pragma once
+// Reads a PDF the way a reader does, through poppler's command-line tools:
+// words with their boxes (pdftotext -bbox-layout), fonts, images, pages.
+// Positions are converted back into tenths of a millimetre from the page's
+// top-left corner, the unit the report is laid out in.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrv::test {
+
+struct Mot {
+    int page = 0;  // from 1
+    double gauche = 0, haut = 0, droite = 0, bas = 0;
+    std::string texte;
+    double centre() const { return (gauche + droite) / 2; }
+};
+
+struct LignePdf {
+    int page = 0;
+    std::vector<Mot> mots;
+};
+
+// Standard output of a shell command; its exit status in `statut`.
+std::string Commande(const std::string& ligne, int* statut = nullptr);
+
+class LecturePdf {
+public:
+    explicit LecturePdf(const std::string& chemin);
+
+    int NbPages() const { return nbPages_; }
+    // The first run of consecutive words of a line of page `page` that reads
+    // `texte` (words separated by blanks), as one box.
+    std::optional<Mot> Cherche(int page, const std::string& texte) const;
+    // The same, only on the line whose top lies within 10 units of y.
+    std::optional<Mot> Cherche(int page, const std::string& texte, double y) const;
+    bool Contient(int page, const std::string& texte) const { return Cherche(page, texte).has_value(); }
+    // Every line of the page as its words joined by one blank.
+    std::vector<std::string> Lignes(int page) const;
+
+    struct Police {
+        std::string nom, type, codage;
+        bool incorporee = true;
+    };
+    std::vector<Police> Polices() const;
+
+    struct Image {
+        int page = 0, largeur = 0, hauteur = 0;
+        std::string codage;
+    };
+    std::vector<Image> Images() const;
+
+private:
+    std::string chemin_;
+    int nbPages_ = 0;
+    std::vector<LignePdf> lignes_;
+};
+
+}  // namespace qrv::test
