@@ -146,7 +146,9 @@ TEST_F(PagesPdf, ResultatAirJoint) {
     const auto diametre = pdf.Cherche(3, "Diamètre :", 940);
     ASSERT_TRUE(longueur && diametre);
     EXPECT_NEAR(diametre->gauche, longueur->gauche, kTolerance);
-    EXPECT_A(pdf, 3, "mm", 1600, 940);
+    const auto unite = pdf.Cherche(3, "mm", 940);
+    ASSERT_TRUE(unite);
+    EXPECT_GT(unite->gauche, 1600);  // " mm" after an empty diameter: the blank first
     EXPECT_A(pdf, 3, "Volume additionnel :", 1150, 980);
     EXPECT_A(pdf, 3, "Protocole :", 200, 1060);
 }
