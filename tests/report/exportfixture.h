@@ -7,6 +7,10 @@
 
 #include <QGuiApplication>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "exportpdf.h"
@@ -40,6 +44,15 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dossier_); }
 
     std::string Chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
+    static std::string Lit(const std::string& chemin) {
+        std::ifstream f(chemin, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    static void Ecrit(const std::string& chemin, const std::string& contenu) {
+        std::ofstream(chemin, std::ios::binary) << contenu;
+    }
 
     // A dossier of a known day with its cover filled in, no test yet.
     static TRapport Dossier() {
