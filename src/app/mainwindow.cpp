@@ -18,11 +18,13 @@
 
 #include "configurationdlg.h"
 #include "dialogues.h"
+#include "liaisonconsole.h"
 #include "libelles.h"
 #include "ordonnetestdlg.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "resumeetanchform.h"
+#include "saisieetalonform.h"
 #include "supptestform.h"
 #include "vocabulaire.h"
 #include "voyant.h"
@@ -38,8 +40,8 @@ constexpr int kRoleIdentifiant = Qt::UserRole + 1;
 
 // Commands whose behaviour comes with later work: present, never enabled yet.
 const QStringList kNonCables = {"NouvCana", "NouvBrCollecteur", "NouvBrRegard", "NouvRegard", "SaisieEau",
-                                "ModifEau", "MiseEnPage", "Imprimer", "Apercu", "MenuZeroCap",
-                                "BtnPdf", "BtnImprimer", "BtnApercu"};
+                                "ModifEau", "MiseEnPage", "Imprimer", "Apercu", "BtnPdf", "BtnImprimer",
+                                "BtnApercu"};
 
 QIcon Icone(const char* nom) { return QIcon(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nom))); }
 
@@ -64,6 +66,7 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     ConstruitMenus();
     ConstruitBarreEtat();
     setWindowTitle(TitreFenetre());
+    AfficherConnexion();
     if (ecran.width() <= 1024 || ecran.height() <= 768) setWindowState(Qt::WindowMaximized);
     reactionArbre_.setSingleShot(true);
     reactionArbre_.setInterval(50);
@@ -150,6 +153,22 @@ void TMainWindow::ConstruitFenetre() {
     configuration_ = new TConfigurationDlg(reglages_, base_, dialogues_, this);
     ordonner_ = new TOrdonneTestDlg(Rapport, this);
     suppression_ = new TSuppTestForm(Rapport, dialogues_, this);
+    etalon_ = new TSaisieDonneesEtalonForm(dialogues_, this);
+
+    // The link starts not connected; it is opened when the window first shows.
+    liaison_ = new TLiaisonConsole(reglages_, dialogues_, this);
+    liaison_->SaisieEtalon = [this]() -> std::optional<std::string> {
+        if (etalon_->exec() != QDialog::Accepted) return std::nullopt;
+        return etalon_->DonneesEtalon();
+    };
+    connect(liaison_, &TLiaisonConsole::affichageChange, this, &TMainWindow::AfficherConnexion);
+}
+
+void TMainWindow::AfficherConnexion() {
+    const AffichageLiaison& a = liaison_->Etat().Affichage;
+    voyant_->FixeEtat(a.voyant ? TVoyant::Etat::Vert : TVoyant::Etat::Eteint);
+    labelConnexion_->setText(Q(a.label));
+    for (size_t i = 0; i < panneaux_.size(); ++i) panneaux_[i]->setText(Q(a.panneaux[i]));
 }
 
 QAction* TMainWindow::NouvelleAction(QMenu* menu, const QString& nom, const QString& texte, const QString& aide) {
@@ -214,7 +233,8 @@ void TMainWindow::ConstruitMenus() {
     m = menuBar()->addMenu(QStringLiteral("&Outils"));
     connect(NouvelleAction(m, "Configuration", "&Configuration...", "Choix des paramètres de configuration"),
             &QAction::triggered, this, &TMainWindow::ConfigurationClick);
-    NouvelleAction(m, "MenuZeroCap", "Remise à 0 capteur");
+    connect(NouvelleAction(m, "MenuZeroCap", "Remise à 0 capteur"), &QAction::triggered, this,
+            [this] { liaison_->MenuZeroCapClick(); });
     m = menuBar()->addMenu(QStringLiteral("&Aide"));
     connect(NouvelleAction(m, "APropos", "&A propos..."), &QAction::triggered, this, &TMainWindow::AProposClick);
 
@@ -231,9 +251,6 @@ void TMainWindow::ConstruitBarreEtat() {
         panneaux_[i]->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(panneaux_[i]);
     }
-    // What the link shows while no console is identified.
-    const QStringList textes = {"Console :", "Version :", "Capteur :", "Type :", "Etalonnage :", "Pression actuelle :"};
-    for (size_t i = 0; i < panneaux_.size(); ++i) panneaux_[i]->setText(textes[static_cast<int>(i)]);
 }
 
 QAction* TMainWindow::Action(const QString& nom) const { return findChild<QAction*>(nom); }
@@ -271,6 +288,7 @@ void TMainWindow::FormShow() {
     SelectionneNoeud(0);
     Rapport.Modifie = false;
     Action(QStringLiteral("NouveauTest"))->setEnabled(true);
+    if (!ModeDebug) liaison_->OuvrirLiaison();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* e) {
@@ -279,6 +297,7 @@ void TMainWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    liaison_->Fermer();
     e->accept();
 }
 

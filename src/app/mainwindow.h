@@ -27,6 +27,9 @@ class TResumeEtanchForm;
 class TConfigurationDlg;
 class TOrdonneTestDlg;
 class TSuppTestForm;
+class TLiaisonConsole;
+class TVoyant;
+class TSaisieDonneesEtalonForm;
 
 // Kinds of tree node.
 enum class Noeud : int { PageGarde = 0, Essais = 3, Test = 6 };
@@ -76,6 +79,8 @@ public:
     TOrdonneTestDlg* DialogueOrdonner() const { return ordonner_; }
     TSuppTestForm* DialogueSuppression() const { return suppression_; }
     TConfigurationDlg* DialogueConfiguration() const { return configuration_; }
+    TLiaisonConsole* Liaison() const { return liaison_; }
+    TSaisieDonneesEtalonForm* DialogueEtalon() const { return etalon_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
@@ -87,6 +92,7 @@ private:
     void ConstruitFenetre();
     void ConstruitMenus();
     void ConstruitBarreEtat();
+    void AfficherConnexion();
     QAction* NouvelleAction(QMenu* menu, const QString& nom, const QString& texte, const QString& aide = {});
     void FormShow();
     void TreeRapportsChange();
@@ -111,8 +117,10 @@ private:
     TConfigurationDlg* configuration_ = nullptr;
     TOrdonneTestDlg* ordonner_ = nullptr;
     TSuppTestForm* suppression_ = nullptr;
+    TSaisieDonneesEtalonForm* etalon_ = nullptr;
+    TLiaisonConsole* liaison_ = nullptr;
     QLabel* labelConnexion_ = nullptr;
-    QWidget* voyant_ = nullptr;
+    TVoyant* voyant_ = nullptr;
     std::array<QLabel*, 6> panneaux_{};
     QMenu* menuChantier_ = nullptr;
     QAction* separateurRecents_ = nullptr;

@@ -69,6 +69,7 @@ private slots:
         QSettings(QStringLiteral("HALVORIC"), QStringLiteral("Quorvel 2")).clear();
         reglages_ = Reglages();
         reglages_.Rapports = S(dossier_.path()) + "/";
+        reglages_.Peripheriques[0] = "/dev/null/pas-de-console";  // the link fails to open, once
         d_ = std::make_unique<DialoguesScript>();
         w_ = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), *d_, false);
         w_->show();
@@ -151,7 +152,7 @@ private slots:
             QVERIFY(A("BtnSupprTest")->isEnabled());
             QCOMPARE(w_->Rapport.IndexCourant(), 1);
         }
-        for (const char* nom : {"NouvCana", "SaisieEau", "ModifEau", "Imprimer", "MenuZeroCap", "BtnPdf"})
+        for (const char* nom : {"NouvCana", "SaisieEau", "ModifEau", "Imprimer", "BtnPdf"})
             QVERIFY2(!A(nom)->isEnabled(), nom);
         QVERIFY(A("NouveauTest")->isEnabled());
         QVERIFY(!A("Archivage")->isVisible());
