@@ -1,0 +1,124 @@
+// The PDF export of a generated dossier of 500 tests (about 530 pages),
+// beside the JPEG encoding of the same 500 curve bitmaps alone: every test
+// page carries its curve as a JPEG picture, so that encoding is the floor of
+// the export's time.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <filesystem>
+#include <vector>
+
+#include "courbe.h"
+#include "exportpdf.h"
+#include "progression.h"
+#include "rapport.h"
+#include "reglages.h"
+#include "vocabulaire.h"
+
+namespace {
+
+using namespace qrv;
+
+constexpr int kTests = 500;
+
+TRapport& Dossier() {
+    static TRapport r([] { return Instant{2026, 11, 16, 9, 0, 0}; });
+    if (r.NbTests()) return r;
+    r.Cartouche.NumDossier = "BENCH-500";
+    r.Cartouche.Remarques = {"Dossier généré pour la mesure des performances."};
+    const std::string_view sortes[] = {kAirCanalisation, kAirRegard, kAirJoint, kEauCanalisation, kAirBranchementRegard};
+    for (int i = 0; i < kTests; ++i) {
+        TTest& t = r.AjouteTest();
+        t.TypeTest = sortes[i % 5];
+        t.Methode = t.TypeTest == kEauCanalisation ? std::string(kEauMethodeW) : std::string(kMethodeLC);
+        t.Regard1 = "R" + std::to_string(i), t.Regard2 = "R" + std::to_string(i + 1), t.RefBranchement = "B1";
+        t.Resultat = i % 7 ? kConforme : kNonConforme;
+        t.DureeEffective = i % 7 ? "300" : "120";
+        t.NbBranchements = "2";
+        t.Branchement(1).Longueur = "3.20", t.Branchement(2).Longueur = "4.10";
+        t.Observations = {"Branchements obturés par ballons.", "Regard à reprendre."};
+        t.NbMesures = i % 7 ? 1500 : 600;
+        t.Mesures.assign(1501, 0.0f);
+        for (int k = 0; k <= t.NbMesures; ++k) t.Mesures[k] = 100.0f - (i % 7 ? 3.0f : 15.5f) * k / t.NbMesures;
+    }
+    return r;
+}
+
+std::string Dossier(const char* nom) { return (std::filesystem::temp_directory_path() / nom).string(); }
+
+double MemoireMaxMo() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+void BM_ExportPdf(benchmark::State& state) {
+    TRapport& r = Dossier();
+    const Reglages reglages;
+    const std::string fichier = Dossier("bench_rapport.pdf");
+    ProgressionMuette muette;
+    for (auto _ : state)
+        ExporteRapportPdf(r, reglages, QCoreApplication::applicationDirPath().toStdString(), {fichier, 0, 0, "", ""},
+                          muette);
+    const double pages = 1 + (kTests + 19) / 20 + kTests;
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(pages * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["fichier_Mo"] = std::filesystem::file_size(fichier) / 1e6;
+    state.counters["memoire_max_Mo"] = MemoireMaxMo();
+    std::filesystem::remove(fichier);
+}
+
+// The 500 curve bitmaps of the report, drawn once outside the timing.
+const std::vector<QImage>& Courbes() {
+    static std::vector<QImage> images;
+    if (!images.empty()) return images;
+    for (int i = 1; i <= kTests; ++i) {
+        QImage bitmap(1800, 750, QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        QPainter p(&bitmap);
+        DessineCourbe(p, Dossier().Test(i), 0, 0, 1800, 750);
+        p.end();
+        images.push_back(bitmap);
+    }
+    return images;
+}
+
+void BM_JpegSeul(benchmark::State& state) {
+    const auto& images = Courbes();
+    std::size_t octets = 0;
+    for (auto _ : state) {
+        for (const QImage& image : images) {
+            QByteArray jpeg;
+            QBuffer tampon(&jpeg);
+            tampon.open(QIODevice::WriteOnly);
+            QImageWriter ecrivain(&tampon, "jpeg");
+            ecrivain.setQuality(90);
+            ecrivain.write(image.convertToFormat(QImage::Format_RGB888));
+            octets += static_cast<std::size_t>(jpeg.size());
+        }
+    }
+    state.counters["images/s"] = benchmark::Counter(double(images.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["jpeg_Mo"] = octets / 1e6 / state.iterations();
+}
+
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JpegSeul)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
