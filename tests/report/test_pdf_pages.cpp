@@ -29,6 +29,7 @@ class PagesPdf : public ExportPdf {};
 TEST_F(PagesPdf, PageDeGarde) {
     TRapport r = Dossier();
     AjouteEssai(r);
+    for (int i = 1; i <= 8; ++i) r.Cartouche.Remarques.push_back("remarque" + std::to_string(i));
     const LecturePdf pdf = Exporte(r);
     EXPECT_CENTRE(pdf, 1, "RAPPORT D'INSPECTION N° 2026-77", 1070, 670);
     EXPECT_CENTRE(pdf, 1, "CONTRÔLE D'ETANCHEITE", 1070, 730);
@@ -45,6 +46,21 @@ TEST_F(PagesPdf, PageDeGarde) {
     EXPECT_A(pdf, 1, "Dossier établi par :", 150, 900 + 24 * g);
     EXPECT_CENTRE(pdf, 1, "Page : 1/3", 1900, 2840);
     EXPECT_A(pdf, 1, "Rivo T 6-04 version 1 du 18/02/11", 100, 2840);
+    EXPECT_A(pdf, 1, "remarque1", 230, 900 + 19 * g);
+    EXPECT_A(pdf, 1, "remarque5", 230, 900 + 23 * g);
+    EXPECT_FALSE(pdf.Contient(1, "remarque6"));  // five lines at most
+}
+
+TEST_F(PagesPdf, DeuxiemeSynthese) {
+    TRapport r = Dossier();
+    for (int i = 0; i < 25; ++i) AjouteEssai(r).Regard1 = "T" + std::to_string(i + 1);
+    const LecturePdf pdf = Exporte(r);
+    // Tests 21 to 25 on rows 1 to 5 of the second page; their pages follow both.
+    EXPECT_A(pdf, 3, "Cana. T21 - R2", 230, 1170);
+    EXPECT_A(pdf, 3, "Cana. T25 - R2", 230, 1170 + 58 * 4);
+    EXPECT_FALSE(pdf.Contient(3, "Cana. T20 - R2"));
+    EXPECT_CENTRE(pdf, 3, "21", 130, 1170);
+    EXPECT_CENTRE(pdf, 3, "24", 190, 1170);  // its page: cover, two syntheses, then tests
 }
 
 TEST_F(PagesPdf, SignaturesSelonLeNombre) {
