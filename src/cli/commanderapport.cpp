@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -72,9 +73,16 @@ private:
     std::ostream& sortie_;
 };
 
+// Standard error carries the progress and the operator's messages; Qt's own
+// notes about the environment are left out unless they are failures.
+void MessagesQt(QtMsgType type, const QMessageLogContext&, const QString& texte) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "qrv: %s\n", texte.toLocal8Bit().constData());
+}
+
 // Fonts and images need a GUI application; no display is ever opened.
 void AssureApplication() {
     if (QCoreApplication::instance()) return;
+    qInstallMessageHandler(MessagesQt);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "qrv";
