@@ -9,6 +9,8 @@ ConfigurationPort ConfigurationPort::Depuis(const Reglages& r) {
     ConfigurationPort c;
     c.numero = r.Port + 1;
     c.peripherique = QString::fromStdString(PeripheriquePort(r, r.Port));
+    // The simulated console of run.sh (or any device) without touching the settings.
+    if (const QString force = qEnvironmentVariable("QUORVEL_PORT"); !force.isEmpty()) c.peripherique = force;
     c.debit = std::find(kDebits.begin(), kDebits.end(), r.Debit) != kDebits.end() ? r.Debit : 9600;
     c.bitsDonnees = 4 + r.DataBits;
     c.parite = r.Parite == 0 ? QSerialPort::EvenParity : r.Parite == 1 ? QSerialPort::OddParity : QSerialPort::NoParity;
