@@ -5,12 +5,18 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "courbe.h"
-#include "fichiersur.h"
 #include "texte.h"
 
 namespace qrv {
@@ -97,20 +103,32 @@ void SurfacePdf::VerifieErreur() {
     throw std::runtime_error(texte);
 }
 
+// The writer saves into a temporary file of the same folder, flushed to the
+// disk, then renamed over the name asked for: a reader never sees half a
+// report, and a failed save leaves the previous file as it was.
 void SurfacePdf::Termine(const std::string& chemin) {
     VerifieErreur();
-    std::string octets;
-    if (HPDF_SaveToStream(e_->doc) == HPDF_OK) {
-        octets.resize(HPDF_GetStreamSize(e_->doc));
-        HPDF_UINT32 lus = static_cast<HPDF_UINT32>(octets.size());
-        HPDF_ReadFromStream(e_->doc, reinterpret_cast<HPDF_BYTE*>(octets.data()), &lus);
-        octets.resize(lus);
-    }
-    VerifieErreur();
+    const std::filesystem::path cible(chemin);
+    const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : ".";
+    std::string temporaire = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0) throw std::runtime_error("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(errno));
+    ::close(fd);
+    const HPDF_STATUS statut = HPDF_SaveToFile(e_->doc, temporaire.c_str());
     Abandonne();
-    std::string raison;
-    if (!EcritFichierSur(chemin, octets, raison))
-        throw std::runtime_error("Impossible d'écrire le fichier " + chemin + " : " + raison);
+    bool ok = statut == HPDF_OK;
+    int err = ok ? 0 : EIO;
+    const int relu = ok ? ::open(temporaire.c_str(), O_RDONLY) : -1;
+    if (ok && (relu < 0 || ::fsync(relu) != 0)) ok = false, err = errno;
+    if (relu >= 0) ::close(relu);
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    if (ok && ::chmod(temporaire.c_str(), 0666 & ~masque) != 0) ok = false, err = errno;
+    if (ok && ::rename(temporaire.c_str(), chemin.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        ::unlink(temporaire.c_str());
+        throw std::runtime_error("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(err ? err : EIO));
+    }
 }
 
 void SurfacePdf::Abandonne() {

@@ -102,5 +102,12 @@ TEST_F(Report, EchecsSansPdf) {
     }
 }
 
+TEST_F(Report, DossierDeSortieAbsent) {
+    const std::string dossier = Dossier(1);
+    const Sortie s = Lance("report '" + dossier + "' -o '" + Chemin("absent/R.pdf") + "'");
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_NE(s.erreurs.find("Impossible d'écrire le fichier " + Chemin("absent/R.pdf")), std::string::npos) << s.erreurs;
+}
+
 }  // namespace
 }  // namespace qrv
