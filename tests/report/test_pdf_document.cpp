@@ -109,6 +109,22 @@ TEST_F(DocumentPdf, BlocCofrac) {
     EXPECT_FALSE(pdf.Contient(1, "WWW.COFRAC.FR") && pdf.Cherche(1, "WWW.COFRAC.FR")->gauche < 300);
 }
 
+TEST_F(DocumentPdf, LogoDAccreditationBitmapOuIllisible) {
+    TRapport r = Dossier();
+    Cofrac(r);
+    r.Cartouche.Logo = "";
+    r.AvecSynthese = 0;
+    r.Cartouche.LogoSuppl = Lit(std::string(QRV_BIN) + "/LOGODEF.BMP");  // a bitmap chosen in the settings
+    const LecturePdf pdf = Exporte(r);
+    ASSERT_EQ(pdf.Images().size(), 1u);
+    EXPECT_EQ(pdf.Images()[0].largeur, 480);
+    EXPECT_TRUE(pdf.Contient(1, "ACCREDITATION N° 3-1234"));
+    r.Cartouche.LogoSuppl = "ni JPEG ni bitmap";
+    ProgressionMuette muette;
+    EXPECT_THROW(ExporteRapportPdf(r, reglages_, QRV_BIN, {Chemin("X.pdf"), 0, 0, "", ""}, muette), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(Chemin("X.pdf")));
+}
+
 TEST_F(DocumentPdf, ImagesSelonLExtension) {
     const struct { const char* logo; int images; } cas[] = {
         {"LOGODEF.BMP", 1},
