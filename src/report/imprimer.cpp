@@ -31,11 +31,14 @@ bool TSuperPrint::Imprimer(Progression& progression) {
 
 namespace {
 
-// Ends the printer document and closes the dialog however the job ends.
+// Ends the printer document and closes the dialog however the job ends; the
+// surface on the job's painter goes with it.
 struct FinImpression {
     QPainter& peintre;
     Progression& progression;
+    std::unique_ptr<Surface>& surface;
     ~FinImpression() {
+        surface.reset();
         if (peintre.isActive()) peintre.end();
         progression.Ferme();
     }
@@ -54,7 +57,7 @@ bool TSuperPrint::ImprimerSurImprimante(Progression& progression) {
     QPainter peintre;
     if (!peintre.begin(Imprimante)) throw std::runtime_error("Impossible de commencer l'impression");
     ChoisirCanevas(&peintre, 0, 0);
-    FinImpression fin{peintre, progression};
+    FinImpression fin{peintre, progression, surfaceImprimante_};
     progression.Montre();
     for (int c = 1; c <= NbCopies; ++c) {
         const int premier = OrdreInverse ? DerniereImprimee : PremiereImprimee;
