@@ -243,12 +243,19 @@ void TMainWindow::ConstruitMenus() {
 }
 
 void TMainWindow::ConstruitBarreEtat() {
+    // Each panel is as wide as the layout says, or as its longest text needs
+    // in the font of this system, so that nothing is cut.
     static constexpr std::array<int, 6> kLargeurs = {130, 90, 130, 80, 150, 155};
+    static const std::array<QString, 6> kTextesTypes = {
+        QStringLiteral("Console :   321-1234"),   QStringLiteral("Version :   01.00"),
+        QStringLiteral("Capteur :   Y12345/67"),  QStringLiteral("Type :   HP/NG"),
+        QStringLiteral("Etalonnage :   01/01/2007"), QStringLiteral("Pression actuelle :   1000.00 mB")};
     for (size_t i = 0; i < panneaux_.size(); ++i) {
         panneaux_[i] = new QLabel(statusBar());
-        panneaux_[i]->setFixedWidth(kLargeurs[i]);
         panneaux_[i]->setFrameShape(QFrame::StyledPanel);
         panneaux_[i]->setFrameShadow(QFrame::Sunken);
+        const int texte = panneaux_[i]->fontMetrics().horizontalAdvance(kTextesTypes[i]) + 12;
+        panneaux_[i]->setFixedWidth(std::max(kLargeurs[i], texte));
         statusBar()->addWidget(panneaux_[i]);
     }
 }
