@@ -174,10 +174,13 @@ double SurfacePdf::LargeurOctets(const std::string& octets) const {
     return l.width * taille_ / 1000.0 / kPt;
 }
 
-// Ascent to descent of the face at the current size, in tenths of a millimetre.
+// The writer's line height: the height of the face's bounding box at the
+// current size (what the writer itself spaces lines of a text box by), in
+// tenths of a millimetre.
 double SurfacePdf::HauteurEcriture() const {
     if (!e_->fonte) return 0.0;
-    return (HPDF_Font_GetAscent(e_->fonte) - HPDF_Font_GetDescent(e_->fonte)) * taille_ / 1000.0 / kPt;
+    const HPDF_Box boite = HPDF_Font_GetBBox(e_->fonte);
+    return (boite.top - boite.bottom) * taille_ / 1000.0 / kPt;
 }
 
 int SurfacePdf::LargeurTexte(const std::string& texte) { return static_cast<int>(std::lround(LargeurOctets(Octets(texte)))); }

@@ -37,8 +37,8 @@ TEST_F(PagesPdf, PageDeGarde) {
     const auto commune = pdf.Cherche(1, "Commune :");
     ASSERT_TRUE(commune);
     const double g = 900 - commune->haut;  // one text height plus half a millimetre
-    EXPECT_GT(g, 30);
-    EXPECT_LT(g, 45);
+    EXPECT_GT(g, 35);
+    EXPECT_LT(g, 50);
     EXPECT_A(pdf, 1, "Voiron", 750, 900 - g);
     EXPECT_A(pdf, 1, "16 novembre 2026", 750, 900 + 2 * g);
     EXPECT_A(pdf, 1, "Nbre de contrôles effectifs :", 770, 900 + 13 * g);
