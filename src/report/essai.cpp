@@ -40,6 +40,20 @@ struct Colonnes {
     }
 };
 
+void Titres(TSuperPrint& sp, const std::string& numDossier, int i) {
+    sp.CouleurStylo(kNoir);
+    sp.StyleStylo(StyleTrait::Plein);
+    sp.CouleurBrosse(kNoir);
+    sp.BrossePleine(false);
+    sp.NomPolice("Times New Roman");
+    sp.CouleurPolice(kNoir);
+    sp.HauteurDePolice(sp.HauteurPolice(46));
+    sp.StylePolice(true, false);
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(950), sp.PosY(130), "RAPPORT D'INSPECTION N° " + numDossier);
+    sp.EcrireTexte(sp.PosX(950), sp.PosY(190), "TEST D'ÉTANCHÉITÉ N° " + std::to_string(i));
+}
+
 void Identification(TSuperPrint& sp, const TRapport& r, const TTest& t, const Reglages* reglages) {
     std::vector<std::pair<std::string, std::string>> gauche = {{"Date de l'inspection : ", t.DateTest}};
     if (r.AvecHeure) gauche.push_back({"Heure de l'inspection : ", t.HeureTest});
@@ -161,6 +175,15 @@ void Site(Colonnes& col, const TTest& t) {
     col.Gauche("Météo :", t.Meteo + (t.TempInfZero ? " (<0°C)" : " (>0°C)"));
 }
 
+// The branch table is set apart from the left column by a green rule.
+void Separateur(TSuperPrint& sp, int yg) {
+    sp.CouleurStylo(kVert);
+    sp.LargeurStylo(sp.EpaisseurTrait(4));
+    sp.Trait(sp.PosX(950), sp.PosY(760), sp.PosX(950), sp.PosY(yg));
+    sp.CouleurStylo(kNoir);
+    sp.LargeurStylo(1);
+}
+
 // The observations stop where the next line would cross the verdict's rule.
 void Observations(Colonnes& col, const TTest& t) {
     if (t.Observations.empty()) return;
@@ -195,17 +218,7 @@ void Resultat(TSuperPrint& sp, const TTest& t) {
 
 void TSuperPrint::DessinerEssai(int i, int n) {
     const TTest& t = Rapport->Test(i);
-    CouleurStylo(kNoir);
-    StyleStylo(StyleTrait::Plein);
-    CouleurBrosse(kNoir);
-    BrossePleine(false);
-    NomPolice("Times New Roman");
-    CouleurPolice(kNoir);
-    HauteurDePolice(HauteurPolice(46));
-    StylePolice(true, false);
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(950), PosY(130), "RAPPORT D'INSPECTION N° " + Rapport->Cartouche.NumDossier);
-    EcrireTexte(PosX(950), PosY(190), "TEST D'ÉTANCHÉITÉ N° " + std::to_string(i));
+    Titres(*this, Rapport->Cartouche.NumDossier, i);
     Identification(*this, *Rapport, t, Parametres);
     Filets(*this);
     HauteurDePolice(HauteurPolice(46));
@@ -220,14 +233,7 @@ void TSuperPrint::DessinerEssai(int i, int n) {
     Protocole(col, t);
     Deroulement(col, t);
     Site(col, t);
-    if (c > 0) {
-        // The branch table is set apart from the left column.
-        CouleurStylo(kVert);
-        LargeurStylo(EpaisseurTrait(4));
-        Trait(PosX(950), PosY(760), PosX(950), PosY(col.yg));
-        CouleurStylo(kNoir);
-        LargeurStylo(1);
-    }
+    if (c > 0) Separateur(*this, col.yg);
     Observations(col, t);
     DessinerCourbe(t, Rect(PosX(50), PosY(1900), PosX(1850), PosY(2650)));
     Resultat(*this, t);

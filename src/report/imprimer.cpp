@@ -76,39 +76,43 @@ bool TSuperPrint::ImprimerSurImprimante(Progression& progression) {
     return true;
 }
 
+// The pages of every copy; false when the operator stopped the job.
+bool TSuperPrint::CopiesPdf(Progression& progression) {
+    for (int c = 1; c <= NbCopies; ++c) {
+        for (int n = PremiereImprimee; n <= DerniereImprimee; ++n) {
+            progression.Texte(TexteProgression(n, c, NbCopies));
+            const bool derniere = DessineParGestionnaire(n);
+            pdf_->VerifieErreur();
+            if (derniere) break;
+            progression.TraiteMessages();
+            if (progression.Arret()) return false;
+            if (n != DerniereImprimee) pdf_->NouvellePage();
+        }
+        if (c != NbCopies) pdf_->NouvellePage();
+    }
+    return true;
+}
+
 bool TSuperPrint::ImprimerEnPdf(Progression& progression) {
     Cible = ciblePdf;
     MajMetrique();
     pdf_->Commence(AuteurPdf, TitrePdf);
+    bool complet = false;
     try {
         if (Pagine) Pagine(*this);
         else Paginer();
         PlageParDefaut();
         progression.Montre();
-        for (int c = 1; c <= NbCopies; ++c) {
-            for (int n = PremiereImprimee; n <= DerniereImprimee; ++n) {
-                progression.Texte(TexteProgression(n, c, NbCopies));
-                const bool derniere = DessineParGestionnaire(n);
-                pdf_->VerifieErreur();
-                if (derniere) break;
-                progression.TraiteMessages();
-                if (progression.Arret()) {
-                    pdf_->Abandonne();
-                    progression.Ferme();
-                    return false;
-                }
-                if (n != DerniereImprimee) pdf_->NouvellePage();
-            }
-            if (c != NbCopies) pdf_->NouvellePage();
-        }
-        pdf_->Termine(FichierPdf);
+        complet = CopiesPdf(progression);
+        if (complet) pdf_->Termine(FichierPdf);
+        else pdf_->Abandonne();  // a stopped export leaves no file
     } catch (...) {
         pdf_->Abandonne();  // no partly written report is left behind
         progression.Ferme();
         throw;
     }
     progression.Ferme();
-    return true;
+    return complet;
 }
 
 }  // namespace qrv

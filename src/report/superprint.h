@@ -110,6 +110,7 @@ private:
     std::string CheminLogo(const std::string& nom) const;
     bool ImprimerSurImprimante(Progression& progression);
     bool ImprimerEnPdf(Progression& progression);
+    bool CopiesPdf(Progression& progression);
     bool DessineParGestionnaire(int n);
     void PlageParDefaut();
     void DessineBlocCofrac(int n);
