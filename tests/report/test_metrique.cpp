@@ -106,6 +106,16 @@ TEST(PlanDesPages, NombreDePages) {
     }
 }
 
+TEST(PlanDesPages, SansResultatsLesNumerosDePageRestent) {
+    TRapport r = Dossier(2);
+    PlanDesPages(r);
+    r.AvecResultats = 0;
+    r.AjouteTest();
+    PlanDesPages(r);
+    EXPECT_EQ(r.Test(1).PageRapport, 3);  // left by the last plan with result pages
+    EXPECT_EQ(r.Test(3).PageRapport, 0);  // never placed on one
+}
+
 TEST(PlanDesPages, OptionsNonValidesSansPage) {
     TRapport r = Dossier(3);
     r.OptionsValides = 0;

@@ -125,6 +125,18 @@ TEST_F(DocumentPdf, LogoDAccreditationBitmapOuIllisible) {
     EXPECT_FALSE(std::filesystem::exists(Chemin("X.pdf")));
 }
 
+TEST_F(DocumentPdf, TaillePolicesReduitLesTextesPasLesPositions) {
+    TRapport r = Dossier();
+    const LecturePdf normal = Exporte(r, "NORMAL.pdf");
+    reglages_.TaillePolices = 50;
+    const LecturePdf moitie = Exporte(r, "MOITIE.pdf");
+    const auto a = normal.Cherche(1, "Adresse :"), b = moitie.Cherche(1, "Adresse :");
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(b->gauche, a->gauche, kTolerance);
+    EXPECT_NEAR(b->haut, a->haut, kTolerance);  // the row of the address does not move
+    EXPECT_NEAR((b->bas - b->haut) / (a->bas - a->haut), 5.0 / 11.0, 0.02);  // 11 pt, then 5 pt
+}
+
 TEST_F(DocumentPdf, ImagesSelonLExtension) {
     const struct { const char* logo; int images; } cas[] = {
         {"LOGODEF.BMP", 1},

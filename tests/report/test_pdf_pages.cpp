@@ -51,6 +51,13 @@ TEST_F(PagesPdf, PageDeGarde) {
     EXPECT_FALSE(pdf.Contient(1, "remarque6"));  // five lines at most
 }
 
+TEST_F(PagesPdf, SansDateDEssaiLaDateDuDossier) {
+    TRapport r = Dossier();
+    AjouteEssai(r).DateTest = "";
+    const LecturePdf pdf = Exporte(r);
+    EXPECT_TRUE(pdf.Contient(2, "Date des inspections : 16 novembre 2026"));
+}
+
 TEST_F(PagesPdf, DeuxiemeSynthese) {
     TRapport r = Dossier();
     for (int i = 0; i < 25; ++i) AjouteEssai(r).Regard1 = "T" + std::to_string(i + 1);
