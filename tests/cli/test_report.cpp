@@ -20,10 +20,11 @@ struct Sortie {
 
 class Report : public test::DossierTemporaire {
 protected:
-    // The real executable, with no display and no platform chosen for it.
+    // The real executable, with no display and no platform chosen for it,
+    // and settings of its own rather than the user's.
     Sortie Lance(const std::string& args) {
-        const std::string ligne = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" QRV_EXE "' " + args + " >'" +
-                                  Chemin("stdout") + "' 2>'" + Chemin("stderr") + "'";
+        const std::string ligne = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + Chemin("xdg") +
+                                  "' '" QRV_EXE "' " + args + " >'" + Chemin("stdout") + "' 2>'" + Chemin("stderr") + "'";
         const int brut = std::system(ligne.c_str());
         return {WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, Lit(Chemin("stdout")), Lit(Chemin("stderr"))};
     }
