@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "dossiertemp.h"
 #include "exportpdf.h"
 #include "lecturepdf.h"
 #include "progression.h"
@@ -22,7 +23,7 @@
 
 namespace qrv::test {
 
-class ExportPdf : public testing::Test {
+class ExportPdf : public DossierTemporaire {
 protected:
     static void SetUpTestSuite() {
         if (QCoreApplication::instance()) return;
@@ -31,27 +32,6 @@ protected:
         static char nom[] = "test";
         static char* argv[] = {nom, nullptr};
         new QGuiApplication(argc, argv);  // lives as long as the process
-    }
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string nom = std::string("qrv_pdf_") + std::to_string(::getpid()) + "_" + info->name();
-        for (char& c : nom)
-            if (c == '/') c = '_';
-        dossier_ = std::filesystem::temp_directory_path() / nom;
-        std::filesystem::remove_all(dossier_);
-        std::filesystem::create_directories(dossier_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dossier_); }
-
-    std::string Chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
-    static std::string Lit(const std::string& chemin) {
-        std::ifstream f(chemin, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    static void Ecrit(const std::string& chemin, const std::string& contenu) {
-        std::ofstream(chemin, std::ios::binary) << contenu;
     }
 
     // A dossier of a known day with its cover filled in, no test yet.
@@ -86,9 +66,6 @@ protected:
     }
 
     Reglages reglages_;
-
-private:
-    std::filesystem::path dossier_;
 };
 
 // Positions read back agree with the layout to a fraction of a millimetre.

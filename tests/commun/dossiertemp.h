@@ -15,7 +15,7 @@ class DossierTemporaire : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string nom = std::string("qrv_cli_") + std::to_string(::getpid()) + "_" + info->name();
+        std::string nom = std::string("qrv_") + std::to_string(::getpid()) + "_" + info->name();
         for (char& c : nom)
             if (c == '/') c = '_';
         dossier_ = std::filesystem::temp_directory_path() / nom;
