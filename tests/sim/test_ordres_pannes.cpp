@@ -1,0 +1,174 @@
+// What the byte-family orders do to the pressure over time, and the faults
+// a console shows on demand.
+
+#include "console_simulee.h"
+#include "identite.h"
+#include "lecteur.h"
+#include "operateur.h"
+
+#include "etalon.h"
+#include "texte.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qrv::sim {
+namespace {
+
+using essai::Echange;
+using essai::Octets;
+using essai::Trames;
+
+std::string Record() {
+    Identite id;
+    id.etalonnage = {2008, 1, 14};
+    std::string erreur;
+    return *EnregistrementDe(id, erreur);
+}
+
+ReglagesConsole Reglages(TypeConsole type = TypeConsole::BPNG) {
+    ReglagesConsole r;
+    r.type = type;
+    r.enregistrement = Record();
+    r.pression.fuite = 1.0;   // mbar/min at 100 mbar
+    r.pression.pompe = 5.0;   // mbar/s
+    r.pression.degonflageLent = 1.0;
+    r.pression.degonflageRapide = 20.0;
+    return r;
+}
+
+// The pressure a program reads with B1.
+double Mesure(ConsoleSimulee& c) {
+    const auto trames = Echange(c, Octets({0xB1}));
+    EXPECT_EQ(trames.size(), 1u);
+    return trames.empty() ? -999 : LitNombre(trames[0]).value_or(-999);
+}
+
+// A pressure test of 100 mbar as a program runs it: pressurise to 110,
+// stabilise, slow deflation to 100, stop, test, deflate to 15, stop.
+TEST(Ordres, EssaiEnPressionComplet) {
+    ConsoleSimulee c(Reglages());
+    c.Recoit(Octets({0xB9, 0x00, 0x6E}));
+    c.Avance(10.0);
+    EXPECT_NEAR(Mesure(c), 50.0, 0.5);  // pumping at 5 mbar/s
+    c.Avance(20.0);
+    EXPECT_NEAR(Mesure(c), 110.0, 0.01);
+    c.Avance(300.0);                       // the pump holds the target against the leak
+    EXPECT_NEAR(Mesure(c), 110.0, 0.01);
+
+    c.Recoit(Octets({0xBA, 0x00, 0x64}));
+    c.Avance(5.0);
+    EXPECT_NEAR(Mesure(c), 105.0, 0.2);   // slow deflation, 1 mbar/s
+    c.Avance(10.0);
+    EXPECT_NEAR(Mesure(c), 100.0, 0.1);   // the valve closed at the target
+    EXPECT_EQ(c.Pression().ActionEnCours(), Action::Repos);
+    c.Recoit(Octets({0xB8}));
+    c.Avance(60.0);
+    EXPECT_NEAR(Mesure(c), 99.0, 0.1);    // then only the leak: 1 mbar in a minute
+
+    c.Recoit(Octets({0xBB, 0x00, 0x0F}));
+    c.Avance(2.0);
+    EXPECT_NEAR(Mesure(c), 59.0, 0.5);    // fast deflation, 20 mbar/s
+    c.Avance(3.0);
+    EXPECT_NEAR(Mesure(c), 15.0, 0.1);
+    c.Recoit(Octets({0xB8}));
+    EXPECT_EQ(c.Pression().ActionEnCours(), Action::Repos);
+}
+
+TEST(Ordres, ArretCoupeLaPompe) {
+    ConsoleSimulee c(Reglages());
+    c.Recoit(Octets({0xB9, 0x01, 0x2C}));  // 300 mbar
+    c.Avance(4.0);
+    c.Recoit(Octets({0xB8}));
+    c.Avance(60.0);
+    EXPECT_NEAR(Mesure(c), 20.0 * 0.99, 0.1);
+}
+
+TEST(Ordres, SansEffetSurUneConsoleTexte) {
+    ConsoleSimulee c(Reglages(TypeConsole::BP));
+    c.Recoit(Octets({0xB9, 0x00, 0x6E}));
+    c.Avance(30.0);
+    EXPECT_DOUBLE_EQ(c.Pression().Vraie(), 0.0);
+}
+
+// The text family follows the pressure set by hand, then leaks.
+TEST(Ordres, PressionALaMainPourLaFamilleTexte) {
+    ConsoleSimulee c(Reglages(TypeConsole::BP));
+    EXPECT_EQ(CommandeOperateur(c, "p 100").texte.substr(0, 7), "type BP");
+    c.Avance(60.0);
+    const auto trames = Echange(c, "$1ND\r");
+    ASSERT_EQ(trames.size(), 1u);
+    EXPECT_NEAR(*LitNombre(trames[0]) * 15.5423, 99.0, 0.05);
+}
+
+TEST(Pannes, TramesLonguesFinissentParLaReponse) {
+    auto r = Reglages();
+    r.pression.initiale = 95.0;
+    r.pression.fuite = 0.0;
+    r.defauts.tramesLongues = true;
+    ConsoleSimulee c(r);
+    for (int code : {0xC8, 0xB1, 0xC7}) {
+        c.Recoit(Octets({code}));
+        c.Avance(1.0);
+        const std::string octets = c.Emet();
+        ASSERT_EQ(octets.front(), '*');
+        EXPECT_EQ(octets.size(), 1 + 45 + 1u) << code;  // "*", 45 characters, "\r"
+        const auto trames = Trames(octets);             // what a reader keeps: the last 30
+        ASSERT_EQ(trames.size(), 1u);
+        if (code == 0xC8) {
+            EXPECT_EQ(DecodeEtalon(trames[0])->Numero, "287-0306");
+        } else if (code == 0xB1) {
+            EXPECT_DOUBLE_EQ(*LitNombre(trames[0]), 95.0);
+        } else {
+            EXPECT_TRUE(octets.ends_with("01.04\r"));  // a version is not widened
+        }
+    }
+}
+
+TEST(Pannes, UneReponseSurKPerdue) {
+    auto r = Reglages();
+    r.defauts.perte = 3;
+    ConsoleSimulee c(r);
+    std::string recues;
+    for (int i = 1; i <= 7; ++i) recues += Echange(c, Octets({0xB1})).empty() ? '-' : 'R';
+    EXPECT_EQ(recues, "RR-RR-R");
+}
+
+TEST(Pannes, MuetteApresNSecondesPuisParle) {
+    auto r = Reglages();
+    r.defauts.muetApres = 10.0;
+    ConsoleSimulee c(r);
+    EXPECT_EQ(Echange(c, Octets({0xC8})).size(), 1u);
+    c.Avance(9.9);
+    EXPECT_EQ(Echange(c, Octets({0xB1})).size(), 1u);
+    c.Avance(0.1);
+    EXPECT_TRUE(Echange(c, Octets({0xB1})).empty());
+    EXPECT_TRUE(Echange(c, Octets({0xC8})).empty());
+    CommandeOperateur(c, "parle");
+    EXPECT_EQ(Echange(c, Octets({0xB1})).size(), 1u);
+    CommandeOperateur(c, "muet");
+    EXPECT_TRUE(Echange(c, Octets({0xB1})).empty());
+}
+
+// Noise and "?" frames come between the frames; a reader keeps getting the
+// same replies.
+TEST(Pannes, BruitEtInterrogationNeDecalentPasLesTrames) {
+    auto r = Reglages();
+    r.pression.initiale = 42.0;
+    r.pression.fuite = 0.0;
+    r.defauts.garbage = true;
+    r.defauts.interrogation = true;
+    ConsoleSimulee c(r);
+    for (int i = 0; i < 100; ++i) {
+        c.Recoit(Octets({0xB1}));
+        c.Avance(0.1);
+        const std::string octets = c.Emet();
+        EXPECT_NE(octets.find("?E01\r*"), std::string::npos);
+        EXPECT_EQ(std::count(octets.begin(), octets.end(), '*'), 1);
+        EXPECT_EQ(Trames(octets), std::vector<std::string>{"42.00"});
+    }
+}
+
+}  // namespace
+}  // namespace qrv::sim
