@@ -130,14 +130,14 @@ std::string ConsoleSimulee::Etat() const {
            (pression_.ProfilEnCours() ? ", following the profile" : "") + (Muette() ? ", silent" : "");
 }
 
-void ConsoleSimulee::Note(const std::string& texte) const {
+void ConsoleSimulee::Journalise(const std::string& texte) const {
     if (journal_) journal_(Format("[%9.3f] ", maintenant_) + texte);
 }
 
 void ConsoleSimulee::Execute(const Commande& c) {
     switch (c.famille) {
     case Commande::Famille::Ignores:
-        Note("<- ignored bytes: " + Hexa(c.brut));
+        Journalise("<- ignored bytes: " + Hexa(c.brut));
         break;
     case Commande::Famille::Texte:
         ExecuteTexte(c);
@@ -151,10 +151,10 @@ void ConsoleSimulee::Execute(const Commande& c) {
 void ConsoleSimulee::ExecuteTexte(const Commande& c) {
     const char prefixe = reglages_.type == TypeConsole::BP ? '1' : reglages_.type == TypeConsole::HP ? '2' : 0;
     if (prefixe == 0 || c.prefixe != prefixe) {
-        Note("<- " + Lisible(c.brut) + "  (not for this console)");
+        Journalise("<- " + Lisible(c.brut) + "  (not for this console)");
         return;
     }
-    Note("<- " + Lisible(c.brut));
+    Journalise("<- " + Lisible(c.brut));
     // A write enable holds for the next command only.
     const bool autorisee = ecritureAutorisee_;
     ecritureAutorisee_ = false;
@@ -165,15 +165,15 @@ void ConsoleSimulee::ExecuteTexte(const Commande& c) {
     } else if (c.verbe == "WE") {
         ecritureAutorisee_ = true;
     } else if ((c.verbe == "ID" || c.verbe == "TZ") && !autorisee) {
-        Note("   refused: no write enable just before");
+        Journalise("   refused: no write enable just before");
     } else if (c.verbe == "ID") {
         enregistrement_ = c.argument;
-        Note("   record written");
+        Journalise("   record written");
     } else if (c.verbe == "TZ") {
         pression_.Zero(LitNombre(c.argument).value_or(0.0));
-        Note("   sensor zeroed");
+        Journalise("   sensor zeroed");
     } else {
-        Note("   unknown command");
+        Journalise("   unknown command");
     }
 }
 
@@ -191,10 +191,10 @@ void ConsoleSimulee::ExecuteOctet(const Commande& c) {
     if (c.donnees.size() == 2) ligne += " " + std::to_string(Mbar(c.donnees)) + " mbar";
     ligne += ")";
     if (!AccepteOctet(c.code)) {
-        Note(ligne + "  (not for this console)");
+        Journalise(ligne + "  (not for this console)");
         return;
     }
-    Note(ligne);
+    Journalise(ligne);
     switch (c.code) {
     case 0xB1: case 0xB2: Repond(Format("%.2f", pression_.Lue()), Nature::Mesure); break;
     case 0xC7: Repond(reglages_.version, Nature::Version); break;
@@ -213,7 +213,7 @@ void ConsoleSimulee::Ordre(unsigned char code, const std::string& donnees) {
     case 0xBB: pression_.Degonfle(Mbar(donnees)); break;
     case 0xCA: case 0xCB:
         enregistrement_ = donnees;
-        Note("   record written");
+        Journalise("   record written");
         break;
     }
 }
@@ -229,16 +229,16 @@ std::string ConsoleSimulee::LectureBrute() const {
 
 void ConsoleSimulee::Repond(const std::string& contenu, Nature nature) {
     if (Muette()) {
-        Note("   (silent: no reply)");
+        Journalise("   (silent: no reply)");
         return;
     }
     ++reponses_;
     if (reglages_.defauts.perte > 0 && reponses_ % reglages_.defauts.perte == 0) {
-        Note("   (reply " + std::to_string(reponses_) + " dropped)");
+        Journalise("   (reply " + std::to_string(reponses_) + " dropped)");
         return;
     }
     std::string octets = Trame(contenu, nature, reglages_.defauts, alea_);
-    Note("-> " + Lisible(octets));
+    Journalise("-> " + Lisible(octets));
     aEmettre_.emplace_back(maintenant_ + reglages_.delai, std::move(octets));
 }
 

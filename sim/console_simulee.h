@@ -57,6 +57,8 @@ public:
     bool Muette() const;
     // One line on the console's state, for the operator.
     std::string Etat() const;
+    // A line in the log, stamped with the console's time.
+    void Journalise(const std::string& texte) const;
 
 private:
     void Execute(const Commande& c);
@@ -66,7 +68,6 @@ private:
     void Ordre(unsigned char code, const std::string& donnees);
     void Repond(const std::string& contenu, Nature nature);
     std::string LectureBrute() const;
-    void Note(const std::string& texte) const;
 
     ReglagesConsole reglages_;
     Journal journal_;

@@ -100,6 +100,8 @@ ReponseOperateur CommandeOperateur(ConsoleSimulee& console, std::string_view lig
     if (mot == "quitter") return {"", true};
     const auto action = Table().find(mot);
     if (action == Table().end()) return {"unknown command \"" + mot + "\" (aide lists them)"};
+    // What the operator changes shows in the log among the commands.
+    if (mot != "etat" && mot != "aide") console.Journalise("operator: " + std::string(ligne));
     return {action->second(console, argument)};
 }
 

@@ -98,6 +98,29 @@ const std::map<std::string, Lecteur>& AvecValeur() {
     return table;
 }
 
+// Options without a value; false for any other argument.
+bool Drapeau(const std::string& a, ReglagesSim& r, bool& fausseSomme) {
+    Defauts& d = r.console.defauts;
+    if (a == "--aide" || a == "-h" || a == "--help") r.aide = true;
+    else if (a == "--checksum-faux") fausseSomme = true;
+    else if (a == "--garbage") d.garbage = true;
+    else if (a == "--trames-longues") d.tramesLongues = true;
+    else if (a == "--interrogation") d.interrogation = true;
+    else return false;
+    return true;
+}
+
+// The record of the fields unless a raw one was given.
+bool Identifie(ReglagesSim& r, const Identite& id, bool brut, bool fausseSomme, std::string& erreur) {
+    if (!brut) {
+        const auto e = EnregistrementDe(id, erreur);
+        if (!e) return false;
+        r.console.enregistrement = *e;
+    }
+    if (fausseSomme) r.console.enregistrement = AvecFausseSomme(r.console.enregistrement);
+    return true;
+}
+
 }  // namespace
 
 std::optional<ReglagesSim> LitOptions(const std::vector<std::string>& arguments, const DateCalendrier& aujourdhui,
@@ -108,33 +131,15 @@ std::optional<ReglagesSim> LitOptions(const std::vector<std::string>& arguments,
     bool fausseSomme = false, brut = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "--aide" || a == "-h" || a == "--help") r.aide = true;
-        else if (a == "--checksum-faux") fausseSomme = true;
-        else if (a == "--garbage") r.console.defauts.garbage = true;
-        else if (a == "--trames-longues") r.console.defauts.tramesLongues = true;
-        else if (a == "--interrogation") r.console.defauts.interrogation = true;
-        else if (const auto o = AvecValeur().find(a); o != AvecValeur().end()) {
-            if (i + 1 == arguments.size()) {
-                erreur = a + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& v = arguments[++i];
-            if (!o->second(r, id, v)) {
-                erreur = a + ": bad value \"" + v + "\"";
-                return std::nullopt;
-            }
-            brut = brut || a == "--enregistrement";
-        } else {
-            erreur = "unknown option " + a;
-            return std::nullopt;
-        }
+        if (Drapeau(a, r, fausseSomme)) continue;
+        const auto o = AvecValeur().find(a);
+        if (o == AvecValeur().end()) erreur = "unknown option " + a;
+        else if (i + 1 == arguments.size()) erreur = a + " needs a value";
+        else if (!o->second(r, id, arguments[++i])) erreur = a + ": bad value \"" + arguments[i] + "\"";
+        if (!erreur.empty()) return std::nullopt;
+        brut = brut || a == "--enregistrement";
     }
-    if (!brut) {
-        const auto e = EnregistrementDe(id, erreur);
-        if (!e) return std::nullopt;
-        r.console.enregistrement = *e;
-    }
-    if (fausseSomme) r.console.enregistrement = AvecFausseSomme(r.console.enregistrement);
+    if (!Identifie(r, id, brut, fausseSomme, erreur)) return std::nullopt;
     return r;
 }
 

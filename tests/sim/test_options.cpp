@@ -88,9 +88,11 @@ TEST(Options, ArgumentsRefuses) {
 }
 
 TEST(Operateur, CommandesDeLEntreeStandard) {
-    ReglagesConsole r;
-    ConsoleSimulee c(r);
+    std::vector<std::string> journal;
+    ConsoleSimulee c(ReglagesConsole{}, [&](const std::string& l) { journal.push_back(l); });
     EXPECT_NE(CommandeOperateur(c, "p 95").texte.find("pressure 95.00"), std::string::npos);
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_TRUE(journal[0].ends_with("operator: p 95")) << journal[0];
     EXPECT_DOUBLE_EQ(c.Pression().Vraie(), 95.0);
     CommandeOperateur(c, "fuite 6");
     EXPECT_DOUBLE_EQ(c.Pression().Parametres().fuite, 6.0);
