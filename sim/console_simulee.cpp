@@ -158,22 +158,23 @@ void ConsoleSimulee::ExecuteTexte(const Commande& c) {
     // A write enable holds for the next command only.
     const bool autorisee = ecritureAutorisee_;
     ecritureAutorisee_ = false;
-    if (c.verbe == "RID") {
-        Repond(enregistrement_, Nature::Enregistrement);
-    } else if (c.verbe == "ND") {
-        Repond(LectureBrute(), Nature::Mesure);
-    } else if (c.verbe == "WE") {
-        ecritureAutorisee_ = true;
-    } else if ((c.verbe == "ID" || c.verbe == "TZ") && !autorisee) {
+    if (c.verbe == "RID") Repond(enregistrement_, Nature::Enregistrement);
+    else if (c.verbe == "ND") Repond(LectureBrute(), Nature::Mesure);
+    else if (c.verbe == "WE") ecritureAutorisee_ = true;
+    else if (c.verbe == "ID" || c.verbe == "TZ") EcritTexte(c, autorisee);
+    else Journalise("   unknown command");
+}
+
+// Writing the record or zeroing the sensor of a text console.
+void ConsoleSimulee::EcritTexte(const Commande& c, bool autorisee) {
+    if (!autorisee) {
         Journalise("   refused: no write enable just before");
     } else if (c.verbe == "ID") {
         enregistrement_ = c.argument;
         Journalise("   record written");
-    } else if (c.verbe == "TZ") {
+    } else {
         pression_.Zero(LitNombre(c.argument).value_or(0.0));
         Journalise("   sensor zeroed");
-    } else {
-        Journalise("   unknown command");
     }
 }
 
@@ -219,7 +220,8 @@ void ConsoleSimulee::Ordre(unsigned char code, const std::string& donnees) {
 }
 
 // Text consoles send what their sensor reads before the gain: the program
-// multiplies by the gain (and by 1000 for the HP range).
+// multiplies by the gain (and by 1000 for the HP range). A record whose gain
+// is 0 leaves the reading in millibar.
 std::string ConsoleSimulee::LectureBrute() const {
     const double gain = GainDe(enregistrement_);
     double brute = gain > 0 ? pression_.Lue() / gain : pression_.Lue();

@@ -63,6 +63,7 @@ public:
 private:
     void Execute(const Commande& c);
     void ExecuteTexte(const Commande& c);
+    void EcritTexte(const Commande& c, bool autorisee);
     void ExecuteOctet(const Commande& c);
     bool AccepteOctet(unsigned char code) const;
     void Ordre(unsigned char code, const std::string& donnees);

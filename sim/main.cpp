@@ -125,6 +125,27 @@ FILE* OuvreJournal(const std::string& chemin) {
     return f;
 }
 
+// Opens the terminal and the symlink, runs the console until told to stop,
+// and removes the symlink.
+int Lance(const ReglagesSim& reglages, std::optional<Profil> profil, FILE* journal) {
+    std::string erreur;
+    auto terminal = Terminal::Ouvre(erreur);
+    if (!terminal || !PrepareSignaux() || !CreeLien(reglages.lien, terminal->Esclave(), erreur)) {
+        std::fprintf(stderr, "quorvel-console-sim: %s\n", erreur.c_str());
+        return 1;
+    }
+    ConsoleSimulee console(reglages.console, [journal](const std::string& ligne) {
+        std::fprintf(journal, "%s\n", ligne.c_str());
+        std::fflush(journal);
+    });
+    if (profil) console.Pression().SuitProfil(std::move(*profil));
+    std::fprintf(stderr, "quorvel-console-sim: %s console on %s, linked at %s (\"aide\" on standard input)\n",
+                 NomType(console.Type()), terminal->Esclave().c_str(), reglages.lien.c_str());
+    Boucle(console, *terminal).Tourne();
+    RetireLien(reglages.lien, terminal->Esclave());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,19 +170,5 @@ int main(int argc, char** argv) {
         std::perror(reglages->journal.c_str());
         return 2;
     }
-    auto terminal = Terminal::Ouvre(erreur);
-    if (!terminal || !PrepareSignaux() || !CreeLien(reglages->lien, terminal->Esclave(), erreur)) {
-        std::fprintf(stderr, "quorvel-console-sim: %s\n", erreur.c_str());
-        return 1;
-    }
-    ConsoleSimulee console(reglages->console, [journal](const std::string& ligne) {
-        std::fprintf(journal, "%s\n", ligne.c_str());
-        std::fflush(journal);
-    });
-    if (profil) console.Pression().SuitProfil(std::move(*profil));
-    std::fprintf(stderr, "quorvel-console-sim: %s console on %s, linked at %s (\"aide\" on standard input)\n",
-                 NomType(console.Type()), terminal->Esclave().c_str(), reglages->lien.c_str());
-    Boucle(console, *terminal).Tourne();
-    RetireLien(reglages->lien, terminal->Esclave());
-    return 0;
+    return Lance(*reglages, std::move(profil), journal);
 }

@@ -22,7 +22,7 @@ std::vector<std::string> Resume(const std::vector<Commande>& commandes) {
     return r;
 }
 
-TEST(Analyseur, CommandesDesDeuxFamilles) {
+TEST(SimAnalyseur, CommandesDesDeuxFamilles) {
     const struct {
         const char* nom;
         std::string octets;
@@ -50,7 +50,7 @@ TEST(Analyseur, CommandesDesDeuxFamilles) {
     }
 }
 
-TEST(Analyseur, CommandeEnPlusieursMorceaux) {
+TEST(SimAnalyseur, CommandeEnPlusieursMorceaux) {
     Analyseur a;
     EXPECT_TRUE(a.Recoit("$1R", 0.0).empty());
     EXPECT_TRUE(a.Recoit("ID", 0.5).empty());
@@ -60,7 +60,7 @@ TEST(Analyseur, CommandeEnPlusieursMorceaux) {
 }
 
 // A console gives up on a command left unfinished for more than a second.
-TEST(Analyseur, CommandeInacheveeAbandonnee) {
+TEST(SimAnalyseur, CommandeInacheveeAbandonnee) {
     Analyseur a;
     EXPECT_TRUE(a.Recoit(Octets({0xCA, 'A', 'B'}), 0.0).empty());
     const auto apres = a.Recoit(Octets({0xC8}), 1.5);

@@ -67,7 +67,7 @@ std::string LitTrame(int fd, std::chrono::milliseconds limite) {
     return recu;
 }
 
-TEST(BoutEnBout, LectureDeLIdentificationParLeLien) {
+TEST(SimBoutEnBout, LectureDeLIdentificationParLeLien) {
     const std::string lien = "/tmp/qrv-sim-essai-" + std::to_string(getpid());
     Simulateur sim(lien);
     for (int i = 0; i < 100 && !Existe(lien); ++i) std::this_thread::sleep_for(20ms);

@@ -19,7 +19,7 @@ std::optional<ReglagesSim> Lit(std::vector<std::string> arguments, std::string* 
     return r;
 }
 
-TEST(Options, ParDefautUneConsoleBPNGEnDate) {
+TEST(SimOptions, ParDefautUneConsoleBPNGEnDate) {
     const auto r = Lit({});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->lien, "/tmp/qrv-console");
@@ -32,7 +32,7 @@ TEST(Options, ParDefautUneConsoleBPNGEnDate) {
     EXPECT_DOUBLE_EQ(v->Gain, 15.5423);
 }
 
-TEST(Options, EnregistrementDesChampsDonnes) {
+TEST(SimOptions, EnregistrementDesChampsDonnes) {
     const auto r = Lit({"--type", "HP", "--numero", "314-0512", "--capteur", "X2633/6", "--etalonnage",
                         "07/01/2008", "--gain", "72.8999", "--delai", "150", "--perte", "4", "--muet-apres",
                         "12.5", "--garbage", "--trames-longues", "--interrogation", "--lien", "/tmp/x"});
@@ -52,7 +52,7 @@ TEST(Options, EnregistrementDesChampsDonnes) {
     EXPECT_EQ(r->lien, "/tmp/x");
 }
 
-TEST(Options, EnregistrementBrutOuFausseSomme) {
+TEST(SimOptions, EnregistrementBrutOuFausseSomme) {
     const auto brut = Lit({"--enregistrement", "nkx/&-V%*W2+{+s"});
     ASSERT_TRUE(brut);
     EXPECT_EQ(brut->console.enregistrement, "nkx/&-V%*W2+{+s");
@@ -64,7 +64,7 @@ TEST(Options, EnregistrementBrutOuFausseSomme) {
     EXPECT_EQ(faux->console.enregistrement.substr(0, 14), juste->console.enregistrement.substr(0, 14));
 }
 
-TEST(Options, ArgumentsRefuses) {
+TEST(SimOptions, ArgumentsRefuses) {
     const std::pair<std::vector<std::string>, const char*> cas[] = {
         {{"--type", "XP"}, "--type: bad value"},
         {{"--type"}, "--type needs a value"},
@@ -87,7 +87,7 @@ TEST(Options, ArgumentsRefuses) {
     }
 }
 
-TEST(Operateur, CommandesDeLEntreeStandard) {
+TEST(SimOperateur, CommandesDeLEntreeStandard) {
     std::vector<std::string> journal;
     ConsoleSimulee c(ReglagesConsole{}, [&](const std::string& l) { journal.push_back(l); });
     EXPECT_NE(CommandeOperateur(c, "p 95").texte.find("pressure 95.00"), std::string::npos);

@@ -47,7 +47,7 @@ double Mesure(ConsoleSimulee& c) {
 
 // A pressure test of 100 mbar as a program runs it: pressurise to 110,
 // stabilise, slow deflation to 100, stop, test, deflate to 15, stop.
-TEST(Ordres, EssaiEnPressionComplet) {
+TEST(SimOrdres, EssaiEnPressionComplet) {
     ConsoleSimulee c(Reglages());
     c.Recoit(Octets({0xB9, 0x00, 0x6E}));
     c.Avance(10.0);
@@ -76,7 +76,7 @@ TEST(Ordres, EssaiEnPressionComplet) {
     EXPECT_EQ(c.Pression().ActionEnCours(), Action::Repos);
 }
 
-TEST(Ordres, ArretCoupeLaPompe) {
+TEST(SimOrdres, ArretCoupeLaPompe) {
     ConsoleSimulee c(Reglages());
     c.Recoit(Octets({0xB9, 0x01, 0x2C}));  // 300 mbar
     c.Avance(4.0);
@@ -85,7 +85,7 @@ TEST(Ordres, ArretCoupeLaPompe) {
     EXPECT_NEAR(Mesure(c), 20.0 * 0.99, 0.1);
 }
 
-TEST(Ordres, SansEffetSurUneConsoleTexte) {
+TEST(SimOrdres, SansEffetSurUneConsoleTexte) {
     ConsoleSimulee c(Reglages(TypeConsole::BP));
     c.Recoit(Octets({0xB9, 0x00, 0x6E}));
     c.Avance(30.0);
@@ -93,7 +93,7 @@ TEST(Ordres, SansEffetSurUneConsoleTexte) {
 }
 
 // The text family follows the pressure set by hand, then leaks.
-TEST(Ordres, PressionALaMainPourLaFamilleTexte) {
+TEST(SimOrdres, PressionALaMainPourLaFamilleTexte) {
     ConsoleSimulee c(Reglages(TypeConsole::BP));
     EXPECT_EQ(CommandeOperateur(c, "p 100").texte.substr(0, 7), "type BP");
     c.Avance(60.0);
@@ -102,7 +102,7 @@ TEST(Ordres, PressionALaMainPourLaFamilleTexte) {
     EXPECT_NEAR(*LitNombre(trames[0]) * 15.5423, 99.0, 0.05);
 }
 
-TEST(Pannes, TramesLonguesFinissentParLaReponse) {
+TEST(SimPannes, TramesLonguesFinissentParLaReponse) {
     auto r = Reglages();
     r.pression.initiale = 95.0;
     r.pression.fuite = 0.0;
@@ -126,7 +126,7 @@ TEST(Pannes, TramesLonguesFinissentParLaReponse) {
     }
 }
 
-TEST(Pannes, UneReponseSurKPerdue) {
+TEST(SimPannes, UneReponseSurKPerdue) {
     auto r = Reglages();
     r.defauts.perte = 3;
     ConsoleSimulee c(r);
@@ -135,7 +135,7 @@ TEST(Pannes, UneReponseSurKPerdue) {
     EXPECT_EQ(recues, "RR-RR-R");
 }
 
-TEST(Pannes, MuetteApresNSecondesPuisParle) {
+TEST(SimPannes, MuetteApresNSecondesPuisParle) {
     auto r = Reglages();
     r.defauts.muetApres = 10.0;
     ConsoleSimulee c(r);
@@ -153,7 +153,7 @@ TEST(Pannes, MuetteApresNSecondesPuisParle) {
 
 // Noise and "?" frames come between the frames; a reader keeps getting the
 // same replies.
-TEST(Pannes, BruitEtInterrogationNeDecalentPasLesTrames) {
+TEST(SimPannes, BruitEtInterrogationNeDecalentPasLesTrames) {
     auto r = Reglages();
     r.pression.initiale = 42.0;
     r.pression.fuite = 0.0;

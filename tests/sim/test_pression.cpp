@@ -16,7 +16,7 @@
 namespace qrv::sim {
 namespace {
 
-TEST(ModelePression, FuiteProportionnelleALaPression) {
+TEST(SimModelePression, FuiteProportionnelleALaPression) {
     const struct {
         double initiale, fuite, secondes, attendue;
     } cas[] = {
@@ -32,7 +32,7 @@ TEST(ModelePression, FuiteProportionnelleALaPression) {
     }
 }
 
-TEST(ModelePression, ZeroDecaleLaLecture) {
+TEST(SimModelePression, ZeroDecaleLaLecture) {
     ModelePression m({.fuite = 0.0, .initiale = 4.0});
     m.Zero(0.0);
     EXPECT_DOUBLE_EQ(m.Lue(), 0.0);
@@ -41,7 +41,7 @@ TEST(ModelePression, ZeroDecaleLaLecture) {
     EXPECT_DOUBLE_EQ(m.Vraie(), 104.0);
 }
 
-TEST(ModelePression, OrdreRemplaceLOrdreEnCours) {
+TEST(SimModelePression, OrdreRemplaceLOrdreEnCours) {
     ModelePression m({.fuite = 0.0, .pompe = 10.0, .initiale = 50.0});
     m.Pressurise(100.0);
     m.Avance(1.0);
@@ -53,7 +53,7 @@ TEST(ModelePression, OrdreRemplaceLOrdreEnCours) {
     EXPECT_NEAR(m.Vraie(), 50.0, 1e-9);
 }
 
-TEST(Profil, LectureEtInterpolation) {
+TEST(SimProfil, LectureEtInterpolation) {
     std::istringstream texte("# a test\n0 0\n\n10 100\n  20\t100  \n30 50\n");
     std::string erreur;
     const auto p = Profil::Lit(texte, erreur);
@@ -63,7 +63,7 @@ TEST(Profil, LectureEtInterpolation) {
     EXPECT_DOUBLE_EQ(p->Fin(), 30.0);
 }
 
-TEST(Profil, ErreursDeLecture) {
+TEST(SimProfil, ErreursDeLecture) {
     const std::pair<const char*, const char*> cas[] = {
         {"0 0\n10\n", "line 2: expected"},
         {"0 0\n10 1 2\n", "line 2: expected"},
@@ -79,7 +79,7 @@ TEST(Profil, ErreursDeLecture) {
     }
 }
 
-TEST(ModelePression, SuitLeProfilPuisFuit) {
+TEST(SimModelePression, SuitLeProfilPuisFuit) {
     std::istringstream texte("0 10\n10 110\n");
     std::string erreur;
     ModelePression m({.fuite = 1.0});
@@ -93,7 +93,7 @@ TEST(ModelePression, SuitLeProfilPuisFuit) {
     EXPECT_NEAR(m.Vraie(), 110.0 * std::exp(-0.01), 1e-6);
 }
 
-TEST(Elargit, ReponsesATrenteCaracteres) {
+TEST(SimElargit, ReponsesATrenteCaracteres) {
     const std::pair<const char*, const char*> nombres[] = {
         {"95.00", "000000000000000000000000095.00"},
         {"-5.25", "-00000000000000000000000005.25"},
