@@ -18,7 +18,7 @@ std::string ElargitEnregistrement(std::string_view e) {
     if (e.size() < kLongueurEnregistrement) return std::string(e);
     const bool juste = ChecksumEtalon(e.substr(0, e.size() - 1)) == e.back();
     std::string r(e.substr(0, e.size() - 1));
-    while (r.size() < kContenuMax - 1) r += static_cast<char>(kDecalageChiffre + r.size() % 90);
+    while (r.size() < kContenuMax - 1) r += static_cast<char>('A' + r.size() % 26);  // no frame start in it
     char somme = ChecksumEtalon(r);
     if (!juste) somme = somme == '~' ? '%' : static_cast<char>(somme + 1);
     return r + somme;
