@@ -27,15 +27,20 @@ void SurSignal(int) {
     [[maybe_unused]] const auto n = write(g_tubeSignal[1], &c, 1);
 }
 
-// SIGINT and SIGTERM end the loop through a pipe, so that poll() wakes up.
-bool PrepareSignaux() {
-    if (pipe(g_tubeSignal) != 0) return false;
+// SIGINT, SIGTERM and SIGHUP end the loop through a pipe, so that poll()
+// wakes up and the symlink is removed.
+bool PrepareSignaux(std::string& erreur) {
+    if (pipe(g_tubeSignal) != 0) {
+        erreur = "pipe failed";
+        return false;
+    }
     fcntl(g_tubeSignal[1], F_SETFL, O_NONBLOCK);
     struct sigaction a{};
     a.sa_handler = SurSignal;
     sigemptyset(&a.sa_mask);
     sigaction(SIGINT, &a, nullptr);
     sigaction(SIGTERM, &a, nullptr);
+    sigaction(SIGHUP, &a, nullptr);
     signal(SIGPIPE, SIG_IGN);
     return true;
 }
@@ -112,6 +117,7 @@ void Boucle::Tourne() {
         if (r < 0 && errno != EINTR) return;
         Avance();
         if (fds[0].revents) return;
+        if (fds[1].revents & (POLLERR | POLLNVAL)) return;  // the terminal is gone
         if (fds[1].revents & POLLIN) LitTerminal();
         if ((fds[2].revents & (POLLIN | POLLHUP)) && !LitEntree()) return;
         Ecrit();
@@ -130,7 +136,7 @@ FILE* OuvreJournal(const std::string& chemin) {
 int Lance(const ReglagesSim& reglages, std::optional<Profil> profil, FILE* journal) {
     std::string erreur;
     auto terminal = Terminal::Ouvre(erreur);
-    if (!terminal || !PrepareSignaux() || !CreeLien(reglages.lien, terminal->Esclave(), erreur)) {
+    if (!terminal || !PrepareSignaux(erreur) || !CreeLien(reglages.lien, terminal->Esclave(), erreur)) {
         std::fprintf(stderr, "quorvel-console-sim: %s\n", erreur.c_str());
         return 1;
     }
