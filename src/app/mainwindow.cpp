@@ -380,10 +380,10 @@ void TMainWindow::MajMenus() {
     Action(QStringLiteral("OrdonnerTest"))->setEnabled(Rapport.NbTests() > 1);
     Action(QStringLiteral("BtnSupprTest"))->setEnabled(surTest);
     Action(QStringLiteral("VersZIP"))->setEnabled(!DossierEstNouveau());
-    // The water test entry and change come later; their rule is kept here.
-    const bool modifiable = surTest && Rapport.TestCourant() && EstModifiableALEau(*Rapport.TestCourant());
-    if (!kNonCables.contains(QStringLiteral("SaisieEau"))) Action(QStringLiteral("SaisieEau"))->setEnabled(true);
-    if (!kNonCables.contains(QStringLiteral("ModifEau"))) Action(QStringLiteral("ModifEau"))->setEnabled(modifiable);
+    // A command not wired yet stays disabled whatever its rule says.
+    const auto active = [this](const QString& nom, bool etat) { Action(nom)->setEnabled(etat && !kNonCables.contains(nom)); };
+    active(QStringLiteral("SaisieEau"), true);
+    active(QStringLiteral("ModifEau"), surTest && Rapport.TestCourant() && EstModifiableALEau(*Rapport.TestCourant()));
 }
 
 void TMainWindow::ValideAffichage() {
