@@ -311,6 +311,39 @@ private slots:
         QCOMPARE(d_->Dernier(), QStringLiteral("Il n'y a aucun test a supprimer !!"));
     }
 
+    // From the removable disk: the dossier and the folder of its companion
+    // files land in the dossier folder, and the dossier opens; a dossier
+    // already there is not overwritten.
+    void transferFromDisk() {
+        QTemporaryDir disque;
+        reglages_.Drive = S(disque.path()) + "/";
+        EcritDossier(disque.filePath("CHANTIER.QRV"), {"A", "B"});
+        QDir(disque.path()).mkdir("CHANTIER");
+        QFile photo(disque.filePath("CHANTIER/photo.jpg"));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("jpeg");
+        photo.close();
+        d_->fichiers << disque.filePath("CHANTIER.QRV");
+        A("DepuisZIP")->trigger();
+        QCOMPARE(d_->Textes().first(), QStringLiteral("Insérez la cartouche ZIP dans le lecteur"));
+        QCOMPARE(d_->demandesFichier.last().dossier, Q(reglages_.Drive));
+        QCOMPARE(Q(w_->Rapport.NomFichier), Chemin("CHANTIER.QRV"));
+        QCOMPARE(Ordre(w_->Rapport), QStringLiteral("AB"));
+        QVERIFY(QFile::exists(Chemin("CHANTIER/photo.jpg")));
+
+        d_->fichiers << disque.filePath("CHANTIER.QRV");
+        A("DepuisZIP")->trigger();
+        QCOMPARE(d_->Dernier(), QStringLiteral("Ce fichier existe déjà !! Effacez l'ancien et recommencez"));
+        QDir(Chemin("CHANTIER")).removeRecursively();
+    }
+
+    void transferToAFolderThatIsNoRemovableDisk() {
+        reglages_.Drive = S(dossier_.path()) + "/";
+        Ouvre({"A"});
+        A("VersZIP")->trigger();
+        QCOMPARE(d_->Dernier(), QStringLiteral("Le lecteur n'est pas à l'adresse attendue !?"));
+    }
+
     void mergeKeepsTheCover() {
         Ouvre({"A", "B"});
         d_->fichiers << EcritDossier(Chemin("trois.QRV"), {"X", "Y", "Z"});
