@@ -14,7 +14,9 @@ assure_imprimante() {
     for _ in $(seq 50); do cups_actif && break; sleep 0.1; done
   fi
   if ! LC_ALL=C lpstat -p PDF >/dev/null 2>&1; then
-    $sudo lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+    # Without it the program refuses to start; the tests do not depend on it.
+    $sudo lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
+      echo "No printer queue PDF could be added (is the CUPS scheduler running?)" >&2
   fi
 }
 
