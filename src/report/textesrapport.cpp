@@ -56,9 +56,17 @@ std::string DateLongue(double joursDelphi) {
     static constexpr std::array<const char*, 12> kMois = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                                           "août", "septembre", "octobre", "novembre", "décembre"};
     if (!std::isfinite(joursDelphi) || std::fabs(joursDelphi) > 3.0e6) return {};
+    // The day of a date held as a day count: the count rounded to the
+    // millisecond, then its whole part toward zero, so that -0.5 (noon of
+    // 30 December 1899) stays on that day, as the date reading of the file
+    // format has it.
+    constexpr double kMsParJour = 86400000.0;
+    const long jours = static_cast<long>(std::nearbyint(joursDelphi * kMsParJour) / kMsParJour);
     int a, m, j;
-    DateCivile(static_cast<long>(std::floor(joursDelphi)) - kUnixMoinsDelphi, a, m, j);
-    return Deux(j) + " " + kMois[m - 1] + " " + std::to_string(a);
+    DateCivile(jours - kUnixMoinsDelphi, a, m, j);
+    std::string annee = std::to_string(a);
+    if (annee.size() < 4) annee.insert(0, 4 - annee.size(), '0');
+    return Deux(j) + " " + kMois[m - 1] + " " + annee;
 }
 
 std::optional<long> LitDateCourte(std::string_view t) {

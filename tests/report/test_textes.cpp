@@ -138,6 +138,10 @@ TEST(Dates, LongueEnFrancaisEtEtalonnage) {
     EXPECT_EQ(DateLongue(DateDelphi(2026, 11, 16)), "16 novembre 2026");
     EXPECT_EQ(DateLongue(DateDelphi(2010, 2, 3)), "03 février 2010");
     EXPECT_EQ(DateLongue(DateDelphi(2024, 8, 31)), "31 août 2024");
+    EXPECT_EQ(DateLongue(-0.5), "30 décembre 1899");               // the whole part toward zero
+    EXPECT_EQ(DateLongue(-1.25), "29 décembre 1899");
+    EXPECT_EQ(DateLongue(DateDelphi(2011, 6, 15) - 1e-9), "15 juin 2011");  // within the millisecond
+    EXPECT_EQ(DateLongue(DateDelphi(99, 1, 2)), "02 janvier 0099");  // four-digit year
     const struct { const char *essai, *etalonnage; bool rouge; } cas[] = {
         {"15/06/2011", "14/06/2010", true},   // 366 days
         {"15/06/2011", "15/06/2010", false},  // 365 days
