@@ -16,8 +16,7 @@ QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, hau
 
 constexpr int J = 40;  // line step of the two columns
 
-bool EstEau(const TTest& t) { return t.TypeTest.rfind("TEST A L'EAU", 0) == 0; }
-bool AvecAppoint(const TTest& t) { return EstEau(t) && t.Methode != kEauSansAppoint; }
+bool AvecAppoint(const TTest& t) { return EstEssaiEau(t.TypeTest) && t.Methode != kEauSansAppoint; }
 
 // Two running columns: labels bold, values normal.
 struct Colonnes {

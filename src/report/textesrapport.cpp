@@ -22,7 +22,17 @@ Groupe GroupeDe(std::string_view k) {
     return Groupe::Aucun;
 }
 
-bool EstEssaiAir(std::string_view k) { return k.rfind("TEST A L'AIR", 0) == 0; }
+// The five air kinds by name: a kind that merely starts like them is none.
+bool EstEssaiAir(std::string_view k) {
+    return k == kAirRegard || k == kAirBranchementRegard || k == kAirCanalisation || k == kAirBranchementCanal ||
+           k == kAirJoint;
+}
+
+// The four water kinds of the report; a water kind outside them (the
+// connection box) is laid out like an air test.
+bool EstEssaiEau(std::string_view k) {
+    return k == kEauRegard || k == kEauBranchementRegard || k == kEauCanalisation || k == kEauBranchementCanal;
+}
 
 std::string NatureEffluent(int index) {
     static constexpr std::array<const char*, 7> kNatures = {

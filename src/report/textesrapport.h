@@ -22,6 +22,7 @@ public:
 enum class Groupe { Regard, BranchementRegard, Canalisation, BranchementCanal, Joint, Aucun };
 Groupe GroupeDe(std::string_view typeTest);
 bool EstEssaiAir(std::string_view typeTest);
+bool EstEssaiEau(std::string_view typeTest);
 
 // "Eaux usées"... by TypeReseau; empty outside 0..6.
 std::string NatureEffluent(int index);

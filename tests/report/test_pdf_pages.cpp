@@ -182,6 +182,7 @@ TEST_F(PagesPdf, ResultatsEau) {
     w.DureeTest = "30", w.DureeEffective = "30", w.AppointTolere = "2.4";
     TTest& s = AjouteEssai(r, kEauBranchementCanal, kEauSansAppoint);
     s.PressionFinale = "";
+    AjouteEssai(r, kEauBoiteBranchement, kEauMethodeW).AppointTolere = "2.4";
     const LecturePdf pdf = Exporte(r);
     // Water, with an addition of water: minutes and litres.
     EXPECT_CENTRE(pdf, 3, "TEST A L'EAU DE LA CANALISATION R1 - R2", 1050, 750);
@@ -210,6 +211,11 @@ TEST_F(PagesPdf, ResultatsEau) {
     EXPECT_NEAR(barre->gauche, 650, kTolerance);
     EXPECT_FALSE(pdf.Contient(4, "Appoint en eau toléré :"));
     EXPECT_A(pdf, 4, "CONFORME", 1030, 1900);
+    // A water kind outside the four of the report: read like an air test too.
+    EXPECT_A(pdf, 5, "Chute de pression tolérée :", 200, 1180);
+    EXPECT_A(pdf, 5, "300 s", 650, 1260);
+    EXPECT_A(pdf, 5, "Pression finale :", 200, 1340);
+    EXPECT_FALSE(pdf.Contient(5, "Appoint en eau toléré :"));
 }
 
 TEST_F(PagesPdf, ObservationsCoupeesAvantLeResultat) {

@@ -158,6 +158,8 @@ TEST(PageEssai, TitresProtocolesEtBranchements) {
     EXPECT_EQ(TitreEssai(Essai(kAirJoint)), "TEST A L'AIR DU JOINT B3 SUR TRONÇON R1 - R2");
     EXPECT_EQ(TitreEssai(Essai(kEauBranchementCanal)), "TEST A L'EAU DU BRANCHEMENT B3 SUR TRONÇON R1 - R2");
     EXPECT_EQ(TitreEssai(Essai(kAirBranchementRegard)), "TEST A L'AIR DU BRANCHEMENT B3 SUR REGARD R1");
+    EXPECT_EQ(TitreEssai(Essai("TEST A L'AIR DE BOITE")), "TEST A L'EAU ");  // not one of the five air kinds
+    EXPECT_FALSE(EstEssaiEau(kEauBoiteBranchement));
     const struct { std::string_view methode; const char* texte; } protocoles[] = {
         {kMethodeLA, "LA  10mBar"}, {kMethodeLD, "LD 200mBar"}, {"NON STANDARD", "Non Standard"},
         {kEauMethodeW, "Méthode W"}, {kEau4Metres, "4m C.E."}, {kEauSansAppoint, "Sans appoint"}, {"?", ""}};
