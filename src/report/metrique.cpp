@@ -24,8 +24,11 @@ int Conversions::LongY(int a) const { return ArrondiPair(a * static_cast<double>
 int Conversions::EpaisseurTrait(int a) const { return std::max(1, LongX(a)); }
 
 // Font heights are cut, never rounded up: a text must not grow past its row.
+// The options offer a scale of 10 to 100 %; a smaller one from a hand-edited
+// settings file (0 after truncation of 256) would print no text at all.
 int Conversions::HauteurPolice(int a) const {
-    return static_cast<int>(std::trunc(a * static_cast<double>(metrique.pppY) / 254.0 * zoom * taillePolices / 100.0));
+    const int echelle = std::max(taillePolices, kTaillePolicesMin);
+    return static_cast<int>(std::trunc(a * static_cast<double>(metrique.pppY) / 254.0 * zoom * echelle / 100.0));
 }
 
 Rectangle AjusteImage(int w, int h, const Rectangle& r) {

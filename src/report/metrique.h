@@ -23,6 +23,7 @@ struct Conversions {
     std::uint16_t margeGauche = 10, margeHaute = 10;  // mm
     double zoom = 1.0;
     int taillePolices = 100;  // percent
+    static constexpr int kTaillePolicesMin = 10;
 
     int PosX(int a) const;
     int PosY(int a) const;

@@ -53,6 +53,8 @@ TEST(Conversions, TaillePolicesReduitLesTextesPasLesPositions) {
     EXPECT_EQ(c.HauteurPolice(41), 20);  // 20.5 cut
     EXPECT_EQ(c.PosX(900), 1000);
     EXPECT_EQ(c.LongY(60), 60);
+    c.taillePolices = 0;  // below what the options offer: the smallest scale
+    EXPECT_EQ(c.HauteurPolice(460), 46);
 }
 
 TEST(AjusteImage, ProportionsGardeesEtCentre) {
