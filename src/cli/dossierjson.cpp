@@ -289,6 +289,33 @@ void Lit(const Valeur& v, const std::string& chemin, I& cible) {
     cible = static_cast<I>(x);
 }
 
+// Whether a JSON number (already checked by the parser) is below 1 in
+// magnitude, from the rank of its first significant digit and its exponent.
+bool MoinsDeUn(std::string_view t) {
+    const auto chiffre = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    const size_t debut = i;
+    while (chiffre(i)) ++i;
+    long long rang = 0;  // power of ten of the first significant digit
+    bool trouve = false;
+    for (size_t j = debut; j < i && !trouve; ++j)
+        if (t[j] != '0') rang = static_cast<long long>(i - j) - 1, trouve = true;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        for (long long k = 1; chiffre(i); ++i, ++k)
+            if (!trouve && t[i] != '0') rang = -k, trouve = true;
+    }
+    long long exposant = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        const bool negatif = ++i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        for (; chiffre(i); ++i)
+            if (exposant < 1'000'000) exposant = exposant * 10 + (t[i] - '0');
+        if (negatif) exposant = -exposant;
+    }
+    return trouve && rang + exposant < 0;
+}
+
 template <class F>
     requires std::is_floating_point_v<F>
 void Lit(const Valeur& v, const std::string& chemin, F& cible) {
@@ -299,8 +326,14 @@ void Lit(const Valeur& v, const std::string& chemin, F& cible) {
     if (v.type != Type::Nombre) Erreur(chemin, std::string("expected a number or null, found ") + json::NomType(v.type));
     F x{};
     const auto r = std::from_chars(v.texte.data(), v.texte.data() + v.texte.size(), x);
-    if (r.ec != std::errc() || r.ptr != v.texte.data() + v.texte.size())
+    if (r.ec == std::errc::result_out_of_range && MoinsDeUn(v.texte)) {
+        // Nearer to zero than to the smallest value of the type: it rounds
+        // to zero, as 0.1 rounds to the nearest value; only a number too
+        // large for the type does not fit.
+        x = std::copysign(F{0}, v.texte.front() == '-' ? F{-1} : F{1});
+    } else if (r.ec != std::errc() || r.ptr != v.texte.data() + v.texte.size()) {
         Erreur(chemin, v.texte + " does not fit in a " + (sizeof(F) == 4 ? "32" : "64") + "-bit float");
+    }
     cible = x;
 }
 

@@ -115,6 +115,45 @@ TEST(DossierJson, ReelsLusDirectementDansLeurType) {
     EXPECT_EQ(r.Cartouche.DateDebut, 0.1);
 }
 
+TEST(DossierJson, ReelsPlusPetitsQueLeTypeDeviennentZeroLesTropGrandsSontRefuses) {
+    // A number nearer to zero than to the smallest value of the type rounds to
+    // a zero of its sign, as any number rounds to the nearest value; only a
+    // number too large for the type does not fit.
+    struct Cas {
+        const char* nombre;
+        bool accepte;
+        float attendu;
+    };
+    const Cas cas[] = {
+        {"7e-46", true, 0.0f},
+        {"-1e-50", true, -0.0f},
+        {"0.00000000000000000000000000000000000000000000001", true, 0.0f},
+        {"1e-99999999999999999999", true, 0.0f},
+        {"7.1e-46", true, std::numeric_limits<float>::denorm_min()},
+        {"3.4028235e38", true, std::numeric_limits<float>::max()},
+        {"1e39", false, 0.0f},
+        {"-340282360000000000000000000000000000000", false, 0.0f},
+        {"1e99999999999999999999", false, 0.0f},
+    };
+    for (const auto& c : cas) {
+        TRapport r(Fixe());
+        const std::string doc = R"({"Tests": [{"Mesures": [)"s + c.nombre + "]}]}";
+        if (!c.accepte) {
+            EXPECT_THROW(JsonVersDossier(json::Analyse(doc), r), ErreurChamp) << c.nombre;
+            continue;
+        }
+        JsonVersDossier(json::Analyse(doc), r);
+        ASSERT_EQ(r.Test(1).Mesures.size(), 1u) << c.nombre;
+        EXPECT_EQ(r.Test(1).Mesures[0], c.attendu) << c.nombre;
+        EXPECT_EQ(std::signbit(r.Test(1).Mesures[0]), std::signbit(c.attendu)) << c.nombre;
+    }
+    TRapport r(Fixe());
+    JsonVersDossier(json::Analyse(R"({"Cartouche": {"DateDebut": -2e-324}})"), r);
+    EXPECT_EQ(r.Cartouche.DateDebut, 0.0);
+    EXPECT_TRUE(std::signbit(r.Cartouche.DateDebut));
+    EXPECT_THROW(JsonVersDossier(json::Analyse(R"({"Cartouche": {"DateDebut": 2e308}})"), r), ErreurChamp);
+}
+
 TEST(DossierJson, ClesAbsentesPrennentLesValeursDUnNouvelObjet) {
     TRapport attendu(Fixe());
     attendu.AjouteTest();
