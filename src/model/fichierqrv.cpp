@@ -485,7 +485,9 @@ ResultatFichier TRapport::Fusionne(const std::string& nom) {
     CopieEntete(lu, *this);
     Modifie = true;
     try {
-        LitTests(l, version, lu.Cartouche.TypeReseau, Tests, horloge_);
+        // A test of a file older than 53251 takes the network type of the
+        // cover the dossier holds, which a merge keeps: its own.
+        LitTests(l, version, Cartouche.TypeReseau, Tests, horloge_);
     } catch (const ErreurFormat&) {
         // The tests read whole before the damage stay in the dossier.
         return Echec(ResultatFichier::Etat::Corrompu, MsgCorrompu(nom));

@@ -350,6 +350,21 @@ TEST_F(Fichier, MergeAppendsTestsAndTakesThePageSettings) {
     }
 }
 
+// The cover read from a merged file is dropped, so a test of a version
+// without a network type takes the one of the dossier's own cover.
+TEST_F(Fichier, MergedOlderTestsTakeTheNetworkTypeOfTheDossiersOwnCover) {
+    for (std::int32_t v = 53249; v <= 53255; ++v) {
+        SCOPED_TRACE(v);
+        int rang = 0;
+        TRapport r(Fixe);
+        r.Cartouche.TypeReseau = 2;
+        ASSERT_TRUE(r.Fusionne(Ecrit("f.QRV", FichierVersion(v, rang))));
+        ASSERT_EQ(r.NbTests(), 1);
+        EXPECT_EQ(r.Cartouche.TypeReseau, 2);
+        EXPECT_EQ(r.Test(1).TypeReseau, v >= 53251 ? 5 : 2);  // the file's cover holds 4
+    }
+}
+
 TEST_F(Fichier, MergeRefusesOtherFilesAndKeepsWholeTestsOfADamagedOne) {
     TRapport autre(Fixe);
     autre.AjouteTest().Operateur = "B1";
