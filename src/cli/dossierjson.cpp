@@ -381,7 +381,12 @@ void Remplit(const Valeur& v, const std::string& chemin, T& objet, std::span<con
         const Champ<T>* champ = nullptr;
         for (const auto& c : champs)
             if (c.nom == membre.cle) champ = &c;
-        if (champ == nullptr) Erreur(ici, "unknown key");
+        if (champ == nullptr) {
+            // A key holding control characters is named escaped, between
+            // quotes, so that the message stays whole and on one line.
+            const std::string citee = json::Guillemets(membre.cle);
+            Erreur(citee == '"' + membre.cle + '"' ? ici : Chemin(chemin, citee), "unknown key");
+        }
         std::visit(
             [&](const auto& acces) {
                 using A = std::decay_t<decltype(acces)>;
