@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -148,6 +149,24 @@ double DateDelphi(int annee, int mois, int jour) {
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long jours1970 = static_cast<long>(era) * 146097 + doe - 719468;
     return static_cast<double>(jours1970 + 25569);
+}
+
+std::optional<Instant> DateDeJours(double jours) {
+    if (!std::isfinite(jours) || std::fabs(jours) > 3.0e6) return std::nullopt;
+    constexpr double kMsParJour = 86400000.0;
+    const long n = static_cast<long>(std::nearbyint(jours * kMsParJour) / kMsParJour);
+    // Civil date of a day count from 1970 (H. Hinnant's algorithm).
+    const long z = n - 25569 + 719468;
+    const long ere = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - ere * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    Instant t;
+    t.jour = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.mois = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.annee = static_cast<int>(yoe + ere * 400 + (t.mois <= 2));
+    return t;
 }
 
 std::optional<double> LitNombre(std::string_view texte) {

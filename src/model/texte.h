@@ -44,6 +44,10 @@ std::string FormatDate(const Instant& t);   // "dd/mm/yyyy"
 std::string FormatHeure(const Instant& t);  // "hh:nn:ss"
 // Days since 30 December 1899, the date unit of the dossier file.
 double DateDelphi(int annee, int mois, int jour);
+// The calendar day of such a day count (time of day 0): the count rounded to
+// the millisecond, then its whole part toward zero, so that -0.5 (noon of
+// 30 December 1899) stays on that day. Nothing for a count that is no date.
+std::optional<Instant> DateDeJours(double jours);
 
 // A decimal number as the program reads one: optional blanks around it,
 // optional sign, "." as decimal separator, optional exponent; nothing else.

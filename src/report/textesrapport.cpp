@@ -43,21 +43,6 @@ std::string NatureEffluent(int index) {
 
 namespace {
 
-// Civil date of a day count from 1 March 0000, after H. Hinnant's algorithm.
-void DateCivile(long jours, int& a, int& m, int& j) {
-    const long z = jours + 719468;
-    const long ere = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - ere * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    j = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    a = static_cast<int>(yoe + ere * 400 + (m <= 2));
-}
-
-constexpr long kUnixMoinsDelphi = 25569;  // 1 January 1970 in the dossier's day count
-
 std::string Deux(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
@@ -65,18 +50,11 @@ std::string Deux(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 std::string DateLongue(double joursDelphi) {
     static constexpr std::array<const char*, 12> kMois = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                                           "août", "septembre", "octobre", "novembre", "décembre"};
-    if (!std::isfinite(joursDelphi) || std::fabs(joursDelphi) > 3.0e6) return {};
-    // The day of a date held as a day count: the count rounded to the
-    // millisecond, then its whole part toward zero, so that -0.5 (noon of
-    // 30 December 1899) stays on that day, as the date reading of the file
-    // format has it.
-    constexpr double kMsParJour = 86400000.0;
-    const long jours = static_cast<long>(std::nearbyint(joursDelphi * kMsParJour) / kMsParJour);
-    int a, m, j;
-    DateCivile(jours - kUnixMoinsDelphi, a, m, j);
-    std::string annee = std::to_string(a);
+    const auto date = DateDeJours(joursDelphi);
+    if (!date) return {};
+    std::string annee = std::to_string(date->annee);
     if (annee.size() < 4) annee.insert(0, 4 - annee.size(), '0');
-    return Deux(j) + " " + kMois[m - 1] + " " + annee;
+    return Deux(date->jour) + " " + kMois[date->mois - 1] + " " + annee;
 }
 
 std::optional<long> LitDateCourte(std::string_view t) {

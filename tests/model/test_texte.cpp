@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "texte.h"
 
 using namespace qrv;
@@ -46,4 +49,14 @@ TEST(Dates, DelphiDayNumbersAndCalendar) {
     EXPECT_FALSE(DateValide(2026, 1, 0));
     EXPECT_EQ(FormatDate({2026, 3, 7, 9, 5, 1}), "07/03/2026");
     EXPECT_EQ(FormatHeure({2026, 3, 7, 9, 5, 1}), "09:05:01");
+    // Back from a day count: the whole part toward zero, after rounding to the millisecond.
+    const struct { double jours; int a, m, j; } jours[] = {
+        {0, 1899, 12, 30}, {-0.5, 1899, 12, 30}, {-1.0, 1899, 12, 29}, {46367.75, 2026, 12, 11},
+        {46366.9999999999, 2026, 12, 11}, {2.0, 1900, 1, 1}};
+    for (const auto& c : jours) {
+        const auto d = DateDeJours(c.jours);
+        ASSERT_TRUE(d) << c.jours;
+        EXPECT_EQ((std::array{d->annee, d->mois, d->jour}), (std::array{c.a, c.m, c.j})) << c.jours;
+    }
+    EXPECT_FALSE(DateDeJours(std::nan("")));
 }
