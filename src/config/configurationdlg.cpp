@@ -38,21 +38,6 @@ const QString kFiltreLogo = QStringLiteral(
 // Selects the item holding `valeur`; none when no item holds it.
 void Choisit(QComboBox* combo, int valeur) { combo->setCurrentIndex(combo->findData(valeur)); }
 
-QString Lignes(const std::vector<std::string>& lignes) {
-    QStringList l;
-    for (const auto& ligne : lignes) l << Q(ligne);
-    return l.join(QLatin1Char('\n'));
-}
-
-std::vector<std::string> Lignes(const QString& texte, std::size_t max) {
-    std::vector<std::string> lignes;
-    if (texte.isEmpty()) return lignes;
-    for (const QString& ligne : texte.split(QLatin1Char('\n'))) {
-        if (lignes.size() == max) break;
-        lignes.push_back(S(ligne));
-    }
-    return lignes;
-}
 
 }  // namespace
 
@@ -146,7 +131,7 @@ void TConfigurationDlg::FormShow() {
 
     ui_->CheckCofrac->setChecked(r.RapportCofrac);
     ui_->EditNumCofrac->setText(Q(r.NumeroAccreditation));
-    ui_->MemoMentions->setPlainText(Lignes(r.Mentions));
+    ui_->MemoMentions->setPlainText(TexteDeLignes(r.Mentions));
     logo_ = r.LogoCofrac;
     MontreLogo();
     CheckCofracClick();
@@ -187,16 +172,7 @@ void TConfigurationDlg::BtnRapportsClick() {
     ui_->EditRapports->setText(dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/'));
 }
 
-void TConfigurationDlg::MontreLogo() {
-    QImage image = QImage::fromData(
-        QByteArray::fromRawData(logo_.data(), static_cast<qsizetype>(logo_.size())));
-    if (image.isNull()) {
-        ui_->ImageLogo->clear();
-        return;
-    }
-    const QSize place = ui_->ImageLogo->contentsRect().size();
-    ui_->ImageLogo->setPixmap(QPixmap::fromImage(image.scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
+void TConfigurationDlg::MontreLogo() { AfficheImage(ui_->ImageLogo, ImageDeOctets(logo_)); }
 
 void TConfigurationDlg::CopieControles() {
     Reglages& r = reglages_;
@@ -231,7 +207,7 @@ void TConfigurationDlg::CopieControles() {
 
     r.RapportCofrac = ui_->CheckCofrac->isChecked();
     r.NumeroAccreditation = S(ui_->EditNumCofrac->text());
-    r.Mentions = Lignes(ui_->MemoMentions->toPlainText(), kMaxMentions);
+    r.Mentions = LignesDeTexte(ui_->MemoMentions->toPlainText(), kMaxMentions);
     r.LogoCofracEnAttente = logo_;
 }
 

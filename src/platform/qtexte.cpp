@@ -1,6 +1,8 @@
 #include "qtexte.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -45,6 +47,35 @@ void NettoieMultiligne(Editeur* e) {
 }
 
 }  // namespace
+
+QString TexteDeLignes(const std::vector<std::string>& lignes) {
+    QStringList l;
+    for (const auto& ligne : lignes) l << Q(ligne);
+    return l.join(QLatin1Char('\n'));
+}
+
+std::vector<std::string> LignesDeTexte(const QString& texte, std::size_t max) {
+    std::vector<std::string> lignes;
+    if (texte.isEmpty()) return lignes;
+    for (const QString& ligne : texte.split(QLatin1Char('\n'))) {
+        if (lignes.size() == max) break;
+        lignes.push_back(S(ligne));
+    }
+    return lignes;
+}
+
+QImage ImageDeOctets(const std::string& octets) {
+    return QImage::fromData(QByteArray::fromRawData(octets.data(), static_cast<qsizetype>(octets.size())));
+}
+
+void AfficheImage(QLabel* cadre, const QImage& image) {
+    if (image.isNull()) {
+        cadre->clear();
+        return;
+    }
+    cadre->setPixmap(QPixmap::fromImage(
+        image.scaled(cadre->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
 
 bool EstSaisieCp1252(const QString& texte) { return EstRepresentableCp1252(texte.toStdString()); }
 

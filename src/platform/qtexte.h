@@ -2,14 +2,30 @@
 // The core holds texts as UTF-8 std::string; the windows hold QString.
 
 #include <QString>
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <vector>
 
+class QImage;
+class QLabel;
 class QWidget;
 
 namespace qrv {
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }
+
+// A list of lines (remarks, mentions) as the text of a multi-line field, and
+// back; an empty field is no line at all.
+QString TexteDeLignes(const std::vector<std::string>& lignes);
+std::vector<std::string> LignesDeTexte(const QString& texte,
+                                       std::size_t max = std::numeric_limits<std::size_t>::max());
+
+// A picture held as the bytes of its file (null when they are none), and a
+// picture shown fitted in a label (cleared for a null one).
+QImage ImageDeOctets(const std::string& octets);
+void AfficheImage(QLabel* cadre, const QImage& image);
 
 // Keeps what the dossier file can hold (Windows-1252) in every text field
 // below `racine` (line edits, editable combo boxes, multi-line fields),

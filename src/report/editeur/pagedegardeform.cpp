@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <cmath>
 
 #include "dialogues.h"
 #include "qtexte.h"
@@ -18,7 +17,6 @@
 namespace qrv {
 namespace {
 
-const QDate kOrigineDates(1899, 12, 30);  // day 0 of the dossier's dates
 
 const QString kTitreImage = QStringLiteral("Choisissez une image");
 const QString kFiltreImage = QStringLiteral(
@@ -31,33 +29,13 @@ const char* const kObjectifs[] = {"Réception de travaux", "Vérification de l'�
                                   "Recherches diverses", "Rétrocession en domaine public",
                                   "Contrôle de réparations"};
 
-QDate DateDe(double jours) { return kOrigineDates.addDays(static_cast<qint64>(std::floor(jours))); }
-
-QString Texte(const TMaStringList& lignes) {
-    QStringList l;
-    for (const auto& ligne : lignes) l << Q(ligne);
-    return l.join(QLatin1Char('\n'));
+// The day of a stored date, as the report prints it; invalid for a count
+// that is no date (a damaged file), which the page then leaves alone.
+QDate DateDe(double jours) {
+    const auto d = DateDeJours(jours);
+    return d ? QDate(d->annee, d->mois, d->jour) : QDate();
 }
 
-TMaStringList Lignes(const QString& texte) {
-    TMaStringList lignes;
-    if (texte.isEmpty()) return lignes;
-    for (const QString& ligne : texte.split(QLatin1Char('\n'))) lignes.push_back(S(ligne));
-    return lignes;
-}
-
-QImage ImageDe(const std::string& octets) {
-    return QImage::fromData(QByteArray::fromRawData(octets.data(), static_cast<qsizetype>(octets.size())));
-}
-
-void Affiche(QLabel* cadre, const QImage& image) {
-    if (image.isNull()) {
-        cadre->clear();
-        return;
-    }
-    cadre->setPixmap(QPixmap::fromImage(
-        image.scaled(cadre->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
 
 // The bytes of a JPEG file holding the image; empty when encoding fails.
 std::string EnJpeg(const QImage& image) {
@@ -129,12 +107,12 @@ void TPageDeGardeForm::ChargeCartouche() {
     ui_->EditOeuvre->setText(Q(c.MaitreOeuvre));
     ui_->EditEntreprise->setText(Q(c.Entreprise));
     ui_->EditClient->setText(Q(c.Client));
-    ui_->MemoObs->setPlainText(Texte(c.Remarques));
+    ui_->MemoObs->setPlainText(TexteDeLignes(c.Remarques));
 
     ui_->CheckCofrac->setChecked(c.Cofrac != 0);
     ActiveCofrac(c.Cofrac != 0);
     ui_->EditNumCofrac->setText(Q(c.NumAccreditation));
-    ui_->MemoMentionsCofrac->setPlainText(Texte(c.MentionsCofrac));
+    ui_->MemoMentionsCofrac->setPlainText(TexteDeLignes(c.MentionsCofrac));
 
     image_ = c.LogoSuppl;
     ChargeSituation();
@@ -157,13 +135,13 @@ void TPageDeGardeForm::ChargeLogo() {
 }
 
 void TPageDeGardeForm::ChargeSituation() {
-    imageSituation_ = ImageDe(image_);
+    imageSituation_ = ImageDeOctets(image_);
     AfficheImages();
 }
 
 void TPageDeGardeForm::AfficheImages() {
-    Affiche(ui_->Logo, imageLogo_);
-    Affiche(ui_->Situation, imageSituation_);
+    AfficheImage(ui_->Logo, imageLogo_);
+    AfficheImage(ui_->Situation, imageSituation_);
 }
 
 void TPageDeGardeForm::resizeEvent(QResizeEvent* event) {
@@ -183,7 +161,7 @@ void TPageDeGardeForm::SauveCartouche() {
     c.Adresse = S(ui_->EditAdresse->text());
     // The stored date keeps its time of day unless another day was chosen.
     const QDate jour = ui_->DatePick->date();
-    if (DateDe(c.DateDebut) != jour) c.DateDebut = DateDelphi(jour.year(), jour.month(), jour.day());
+    if (const QDate stockee = DateDe(c.DateDebut); stockee.isValid() && stockee != jour) c.DateDebut = DateDelphi(jour.year(), jour.month(), jour.day());
     c.NumDossier = S(ui_->EditNum->text());
     c.NumSuivi = S(ui_->EditZIP->text());
     c.MaitreOuvrage = S(ui_->EditOuvrage->text());
@@ -193,7 +171,7 @@ void TPageDeGardeForm::SauveCartouche() {
     c.Objectif = S(ui_->ComboObjectifs->currentText());
     if (ui_->ComboTypeReseau->currentIndex() >= 0)
         c.TypeReseau = static_cast<std::uint8_t>(ui_->ComboTypeReseau->currentData().toInt());
-    c.Remarques = Lignes(ui_->MemoObs->toPlainText());
+    c.Remarques = LignesDeTexte(ui_->MemoObs->toPlainText());
     c.LogoSuppl = image_;
 }
 
@@ -224,9 +202,9 @@ void TPageDeGardeForm::EditChange() {
         if (ui_->ComboTypeReseau->currentIndex() >= 0)
             c.TypeReseau = static_cast<std::uint8_t>(ui_->ComboTypeReseau->currentData().toInt());
     } else if (source == ui_->MemoObs) {
-        c.Remarques = Lignes(ui_->MemoObs->toPlainText());
+        c.Remarques = LignesDeTexte(ui_->MemoObs->toPlainText());
     } else if (source == ui_->MemoMentionsCofrac) {
-        c.MentionsCofrac = Lignes(ui_->MemoMentionsCofrac->toPlainText());
+        c.MentionsCofrac = LignesDeTexte(ui_->MemoMentionsCofrac->toPlainText());
     }
     MarqueModifie();
 }
@@ -250,7 +228,7 @@ void TPageDeGardeForm::CheckCofracClick(bool coche) {
         ui_->EditNumCofrac->setText(Q(c.NumAccreditation));
         c.MentionsCofrac = reglages_.Mentions;
         chargement_ = true;
-        ui_->MemoMentionsCofrac->setPlainText(Texte(c.MentionsCofrac));
+        ui_->MemoMentionsCofrac->setPlainText(TexteDeLignes(c.MentionsCofrac));
         chargement_ = false;
     } else {
         image_.clear();
