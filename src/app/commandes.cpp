@@ -158,23 +158,21 @@ void TMainWindow::BtnSupprTestClick() {
     Rapport.Modifie = true;
 }
 
-void TMainWindow::OrdonnerTestClick() {
+// The two list dialogs change the dossier as the operator goes; once closed
+// the tree is rebuilt around the current test.
+template <class Dialogue>
+void TMainWindow::EditeListe(Dialogue* dialogue) {
     ValideAffichage();
-    ordonner_->Remplit();
-    ordonner_->exec();
+    dialogue->Remplit();
+    dialogue->exec();
     Rapport.Modifie = true;
     ConstruitArbre();
     MontreTestCourant();
 }
 
-void TMainWindow::MenuSuppMultiClick() {
-    ValideAffichage();
-    suppression_->Remplit();
-    suppression_->exec();
-    Rapport.Modifie = true;
-    ConstruitArbre();
-    MontreTestCourant();
-}
+void TMainWindow::OrdonnerTestClick() { EditeListe(ordonner_); }
+
+void TMainWindow::MenuSuppMultiClick() { EditeListe(suppression_); }
 
 void TMainWindow::ConfigurationClick() { configuration_->exec(); }
 

@@ -103,6 +103,8 @@ private:
     void MajTitre();
     bool DossierEstNouveau() const;
     ResultatFichier OuvreDossier(QString nom);
+    template <class Dialogue>
+    void EditeListe(Dialogue* dialogue);
 
     Reglages& reglages_;
     const QString base_;
