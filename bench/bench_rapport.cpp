@@ -46,7 +46,7 @@ TRapport& Dossier() {
         t.Observations = {"Branchements obturés par ballons.", "Regard à reprendre."};
         t.NbMesures = i % 7 ? 1500 : 600;
         t.Mesures.assign(1501, 0.0f);
-        for (int k = 0; k <= t.NbMesures; ++k) t.Mesures[k] = 100.0f - (i % 7 ? 3.0f : 15.5f) * k / t.NbMesures;
+        for (int k = 0; k <= t.NbMesures; ++k) t.Mesures[k] = 100.0f - (i % 7 ? 3.0f : 15.5f) * static_cast<float>(k) / static_cast<float>(t.NbMesures);
     }
     return r;
 }
@@ -56,7 +56,7 @@ std::string Dossier(const char* nom) { return (std::filesystem::temp_directory_p
 double MemoireMaxMo() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
 void BM_ExportPdf(benchmark::State& state) {
@@ -69,8 +69,8 @@ void BM_ExportPdf(benchmark::State& state) {
                           muette);
     const double pages = 1 + (kTests + 19) / 20 + kTests;
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(pages * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["fichier_Mo"] = std::filesystem::file_size(fichier) / 1e6;
+    state.counters["pages/s"] = benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fichier_Mo"] = static_cast<double>(std::filesystem::file_size(fichier)) / 1e6;
     state.counters["memoire_max_Mo"] = MemoireMaxMo();
     std::filesystem::remove(fichier);
 }
@@ -104,8 +104,9 @@ void BM_JpegSeul(benchmark::State& state) {
             octets += static_cast<std::size_t>(jpeg.size());
         }
     }
-    state.counters["images/s"] = benchmark::Counter(double(images.size()) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["jpeg_Mo"] = octets / 1e6 / state.iterations();
+    state.counters["images/s"] = benchmark::Counter(static_cast<double>(images.size()) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["jpeg_Mo"] = static_cast<double>(octets) / 1e6 / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -180,7 +180,7 @@ double SurfacePdf::LargeurOctets(const std::string& octets) const {
 double SurfacePdf::HauteurEcriture() const {
     if (!e_->fonte) return 0.0;
     const HPDF_Box boite = HPDF_Font_GetBBox(e_->fonte);
-    return (boite.top - boite.bottom) * taille_ / 1000.0 / kPt;
+    return static_cast<double>(boite.top - boite.bottom) * taille_ / 1000.0 / kPt;
 }
 
 int SurfacePdf::LargeurTexte(const std::string& texte) { return static_cast<int>(std::lround(LargeurOctets(Octets(texte)))); }

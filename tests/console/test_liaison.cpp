@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasConsole{"HP", "$2RID\r", "", "$2ND\r", "0.1", "100.0 mB", "Type :   HP"},
                       CasConsole{"BPNG", C8, B8, B1, "12.3", "12.30 mB", "Type :   BP/NG"},
                       CasConsole{"HPNG", C9, B8, B2, "185.126", "185.13 mB", "Type :   HP/NG"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    [](const auto& ligne) { return std::string(ligne.param.nom); });
 
 TEST(Liaison, TextFamilyReadingUsesTheGain) {
     Liaison l(100);

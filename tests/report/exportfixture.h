@@ -54,7 +54,7 @@ protected:
         t.DureeTest = "300", t.DureeEffective = "300", t.PressionFinale = "98.2";
         t.NbMesures = 1500;
         t.Mesures.assign(1501, 0.0f);
-        for (int i = 0; i <= 1500; ++i) t.Mesures[i] = 100.0f - 2.0f * i / 1500;
+        for (int i = 0; i <= 1500; ++i) t.Mesures[i] = 100.0f - 2.0f * static_cast<float>(i) / 1500;
         return t;
     }
 

@@ -151,7 +151,9 @@ TEST_F(DocumentPdf, ImagesSelonLExtension) {
         r.AvecSynthese = 0;
         const LecturePdf pdf = Exporte(r);
         EXPECT_EQ(static_cast<int>(pdf.Images().size()), c.images);
-        if (c.images && std::string(c.logo) != "LOGODEF.BMP") EXPECT_EQ(pdf.Images()[0].largeur, 320);
+        if (c.images && std::string(c.logo) != "LOGODEF.BMP") {
+            EXPECT_EQ(pdf.Images()[0].largeur, 320);
+        }
     }
 }
 
