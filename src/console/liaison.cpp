@@ -13,11 +13,6 @@ std::string Fixe(double v, int decimales) {
     return b;
 }
 
-std::string DateCourte(const DateCalendrier& d) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.jour, d.mois, d.annee);
-    return b;
-}
 
 const char* TexteType(TypeDeConsole t) {
     switch (t) {
@@ -158,7 +153,7 @@ void Liaison::AfficherConnexion(bool connecte) {
         Affichage.panneaux[1] = "Version :   " + ConsoleVersion;
         Affichage.panneaux[2] = "Capteur :   " + Console.Capteur;
         Affichage.panneaux[3] = TexteType(TypeConsole);
-        Affichage.panneaux[4] = "Etalonnage :   " + DateCourte(Console.DateEtalonnage);
+        Affichage.panneaux[4] = "Etalonnage :   " + FormatDate({Console.DateEtalonnage.annee, Console.DateEtalonnage.mois, Console.DateEtalonnage.jour});
         Connecte = true;
         return;
     }
