@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "configurationdlg.h"
+#include "defauts.h"
 #include "dialogues.h"
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
@@ -47,7 +48,7 @@ bool TMainWindow::DemandeSauvegarde() {
 void TMainWindow::Nouveau1Click() {
     ValideAffichage();
     if (DemandeSauvegarde()) return;
-    Rapport.Reinitialise(reglages_);
+    ReinitialiseDossier(Rapport, reglages_);
     setWindowTitle(TitreFenetre());
     ConstruitArbre();
     pageDeGarde_->ChargeCartouche();

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "configurationdlg.h"
+#include "defauts.h"
 #include "dialogues.h"
 #include "liaisonconsole.h"
 #include "libelles.h"
@@ -289,7 +290,7 @@ void TMainWindow::showEvent(QShowEvent* e) {
 }
 
 void TMainWindow::FormShow() {
-    Rapport.Reinitialise(reglages_);
+    ReinitialiseDossier(Rapport, reglages_);
     ConstruitArbre();
     pageDeGarde_->ChargeCartouche();
     SelectionneNoeud(0);

@@ -347,23 +347,6 @@ void EchangeTest(A& a, T& t, std::int32_t version, std::uint8_t typeReseauCartou
     a.Mesures(t.Mesures);
 }
 
-void CopieEntete(const TRapport& de, TRapport& vers) {
-    vers.MargeHaute = de.MargeHaute;
-    vers.MargeGauche = de.MargeGauche;
-    vers.PremierePage = de.PremierePage;
-    vers.Entete1 = de.Entete1;
-    vers.Entete2 = de.Entete2;
-    vers.Entete3 = de.Entete3;
-    vers.BasDePage1 = de.BasDePage1;
-    vers.BasDePage2 = de.BasDePage2;
-    vers.OptionsValides = de.OptionsValides;
-    vers.AvecPageGarde = de.AvecPageGarde;
-    vers.AvecSynthese = de.AvecSynthese;
-    vers.AvecResultats = de.AvecResultats;
-    vers.AvecHeure = de.AvecHeure;
-    vers.NbSignatures = de.NbSignatures;
-}
-
 // Reads the tests that follow the cover, appending each complete one to
 // `tests`; a test cut short by the end of the file is not kept.
 void LitTests(Lecteur& l, std::int32_t version, std::uint8_t typeReseau, TListTests& tests,
@@ -441,7 +424,7 @@ ResultatFichier DecodeDossier(TRapport& r, std::string_view octets, const std::s
         version = l.Entier<std::int32_t>();
         if (version < kVersionMin || version > kVersionCourante)
             return Echec(ResultatFichier::Etat::NonReconnu, kMsgNonReconnu);
-        CopieEntete(r, lu);
+        static_cast<TEntete&>(lu) = r;
         EchangeEntete(l, lu, version);
         EchangeCartouche(l, lu.Cartouche, version);
         LitTests(l, version, lu.Cartouche.TypeReseau, lu.Tests, r.HorlogeDossier());
@@ -450,7 +433,7 @@ ResultatFichier DecodeDossier(TRapport& r, std::string_view octets, const std::s
     }
     lu.Cartouche.Logo = NomDeFichier(lu.Cartouche.Logo);
     lu.Cartouche.Logo2 = NomDeFichier(lu.Cartouche.Logo2);
-    CopieEntete(lu, r);
+    static_cast<TEntete&>(r) = lu;
     r.Cartouche = std::move(lu.Cartouche);
     r.Tests = std::move(lu.Tests);
     r.NomFichier = nom;
@@ -474,7 +457,7 @@ ResultatFichier TRapport::Fusionne(const std::string& nom) {
     if (!ExtensionQrv(nom) || version < kVersionMin || version > kVersionCourante)
         return Echec(ResultatFichier::Etat::NonReconnu, kMsgFusionNonReconnu);
     TRapport lu(horloge_);
-    CopieEntete(*this, lu);
+    static_cast<TEntete&>(lu) = *this;
     try {
         EchangeEntete(l, lu, version);
         EchangeCartouche(l, lu.Cartouche, version);  // read past, then dropped
@@ -482,7 +465,7 @@ ResultatFichier TRapport::Fusionne(const std::string& nom) {
         return Echec(ResultatFichier::Etat::Corrompu, MsgCorrompu(nom));
     }
     // The merged file's page settings replace ours; its tests follow ours.
-    CopieEntete(lu, *this);
+    static_cast<TEntete&>(*this) = lu;
     Modifie = true;
     try {
         // A test of a file older than 53251 takes the network type of the

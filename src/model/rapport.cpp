@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "reglages.h"
 #include "vocabulaire.h"
 
 namespace qrv {
@@ -34,29 +33,12 @@ const TTest& TListTests::Element(int i) const { return const_cast<TListTests*>(t
 
 TRapport::TRapport(Horloge horloge) : Cartouche(horloge()), horloge_(std::move(horloge)) {}
 
-void TRapport::Reinitialise(const Reglages& r) {
-    NomFichier = r.Rapports + kNomNouveau;
+void TRapport::Reinitialise(const std::string& dossier, const TEntete& entete) {
+    NomFichier = dossier + kNomNouveau;
     Cartouche = TCartouche(horloge_());
     Tests.Vide();
     index_ = 0;
-    MargeHaute = r.MargeH;
-    MargeGauche = r.Marge;
-    PremierePage = r.PremierePage;
-    Entete1 = r.Cartouche1;
-    Entete2 = r.Cartouche2;
-    Entete3 = r.Cartouche3;
-    BasDePage1 = r.Pages1;
-    BasDePage2 = r.Pages2;
-    OptionsValides = 1;
-    AvecPageGarde = r.Cartouche;
-    AvecSynthese = r.TableauRecap;
-    AvecResultats = r.ResultatEssai;
-    AvecHeure = r.HeureEssai;
-    NbSignatures = r.NombreSignatures;
-    Cartouche.Cofrac = r.RapportCofrac;
-    Cartouche.NumAccreditation = r.NumeroAccreditation;
-    Cartouche.MentionsCofrac = r.Mentions;
-    if (Cartouche.Cofrac) Cartouche.LogoSuppl = r.LogoCofrac;
+    static_cast<TEntete&>(*this) = entete;
     VersionFichier = kVersionCourante;
     Modifie = false;
 }

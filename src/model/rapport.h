@@ -11,8 +11,6 @@
 
 namespace qrv {
 
-struct Reglages;
-
 // Ordered list of tests that owns them; public access is 1-based.
 class TListTests {
 public:
@@ -47,12 +45,9 @@ inline constexpr std::int32_t kVersionMin = 53249;  // 0xD001
 inline constexpr std::int32_t kVersionCourante = 53255;  // 0xD007
 inline constexpr const char* kNomNouveau = "NOUVEAU.QRV";
 
-class TRapport {
-public:
-    using Horloge = std::function<Instant()>;
-    explicit TRapport(Horloge horloge = Maintenant);
-
-    std::string NomFichier = kNomNouveau;
+// The page settings of a dossier's report, held in its file before the cover.
+// One struct, so that copying them is one assignment.
+struct TEntete {
     std::uint16_t MargeHaute = 10;
     std::uint16_t MargeGauche = 10;
     std::int32_t PremierePage = 1;
@@ -63,6 +58,14 @@ public:
     std::uint8_t AvecResultats = 1;
     std::uint8_t AvecHeure = 1;
     std::int32_t NbSignatures = 3;
+};
+
+class TRapport : public TEntete {
+public:
+    using Horloge = std::function<Instant()>;
+    explicit TRapport(Horloge horloge = Maintenant);
+
+    std::string NomFichier = kNomNouveau;
     TCartouche Cartouche;
     TListTests Tests;
     bool Modifie = false;
@@ -75,7 +78,9 @@ public:
     TTest& Test(int i) { return Tests.Element(i); }
     const TTest& Test(int i) const { return Tests.Element(i); }
 
-    void Reinitialise(const Reglages& reglages);
+    // An empty dossier "NOUVEAU.QRV" in `dossier` (a folder path ending with
+    // its separator), with the given page settings and a new cover.
+    void Reinitialise(const std::string& dossier, const TEntete& entete);
     TTest& AjouteTest();
     void SelectionneTest(int i);  // 0 leaves no current test
     void SupprimeTestCourant();

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include "defauts.h"
 #include "dialogues.h"
 #include "qtexte.h"
 #include "rapport.h"
@@ -270,11 +271,7 @@ void TPageDeGardeForm::BtnChargeLogoClick() {
     // typed in another letter case.
     if (!imageLogo_.load(CheminBase(fichier.fileName())) && !imageLogo_.load(chemin)) imageLogo_ = QImage();
     AfficheImages();
-    rapport_.Entete1 = reglages_.Cartouche1;
-    rapport_.Entete2 = reglages_.Cartouche2;
-    rapport_.Entete3 = reglages_.Cartouche3;
-    rapport_.BasDePage1 = reglages_.Pages1;
-    rapport_.BasDePage2 = reglages_.Pages2;
+    CopieTextesPages(reglages_, rapport_);
     rapport_.Cartouche.Logo = logo_;
     MarqueModifie();
 }

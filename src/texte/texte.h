@@ -1,5 +1,5 @@
 #pragma once
-// Text and number helpers shared by the dossier model and the settings store.
+// Text and number helpers used by every part of the program.
 // Texts live in memory as UTF-8; files written by the Windows program hold
 // single-byte Windows-1252, converted one to one at the file's edge.
 
