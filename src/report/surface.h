@@ -55,8 +55,9 @@ public:
 
     // (x, y): left end, centre or right end by the alignment; y the top.
     virtual void EcrireTexte(int x, int y, const std::string& texte) = 0;
-    // From the top-left corner, clipped to the rectangle, no word wrap;
-    // line breaks inside the text start new lines.
+    // From the top-left corner, clipped to the rectangle; line breaks inside
+    // the text start new lines. The painter's surface does not wrap; the PDF
+    // surface wraps at blanks (whole words, only the lines that fit).
     virtual void EcrireDansCadre(int gauche, int haut, int droite, int bas, const std::string& texte) = 0;
     virtual int HauteurTexte(const std::string& texte) = 0;
     virtual int LargeurTexte(const std::string& texte) = 0;

@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "courbe.h"
 #include "texte.h"
@@ -54,6 +56,17 @@ std::string NomStandard(const Police& p) {
 }
 
 double Y(double y) { return kHauteurPt - y * kPt; }
+
+// The text's own line breaks (CR LF, CR or LF) end its paragraphs.
+std::vector<std::string> Paragraphes(const std::string& octets) {
+    std::vector<std::string> paragraphes;
+    for (std::size_t debut = 0;;) {
+        const std::size_t fin = octets.find_first_of("\r\n", debut);
+        paragraphes.push_back(octets.substr(debut, fin - debut));
+        if (fin == std::string::npos) return paragraphes;
+        debut = fin + (octets.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
 
 QByteArray Jpeg(const QImage& image) {
     QByteArray octets;
@@ -208,26 +221,49 @@ void SurfacePdf::EcrireTexte(int x, int y, const std::string& texte) {
     Ligne(x, y, octets);
 }
 
+// A paragraph cut at its blanks into lines of the whole words that fit the
+// width, as a PDF writer's text box does; the blanks where a line is cut are
+// dropped. A word wider than the width stands alone on its line.
+std::vector<std::string> SurfacePdf::Coupe(const std::string& paragraphe, double largeur) const {
+    std::vector<std::string> lignes;
+    std::size_t debut = 0, fin = 0;  // the current line, up to the end of its last word
+    for (std::size_t mot; (mot = paragraphe.find_first_not_of(' ', fin)) != std::string::npos;) {
+        const std::size_t apres = std::min(paragraphe.find(' ', mot), paragraphe.size());
+        if (fin > debut && LargeurOctets(paragraphe.substr(debut, apres - debut)) > largeur) {
+            lignes.push_back(paragraphe.substr(debut, fin - debut));
+            debut = mot;
+        }
+        fin = apres;
+    }
+    lignes.push_back(paragraphe.substr(debut, fin - debut));
+    return lignes;
+}
+
+// Box text: the paragraphs wrapped to the box's width, each line aligned in
+// it, one line height (the writer's, as its text box spaces lines) below the
+// other. After the first, a line is written only when its letters, from the
+// ascender to the descender, fit above the box's bottom; the rest of the text
+// is left out. A word wider than the box is cut at its right edge: every
+// mark stays inside the rectangle.
 void SurfacePdf::EcrireDansCadre(int gauche, int haut, int droite, int bas, const std::string& texte) {
+    if (!e_->fonte || taille_ <= 0) return;
     HPDF_Page_GSave(e_->page);
     HPDF_Page_Rectangle(e_->page, static_cast<HPDF_REAL>(gauche * kPt), static_cast<HPDF_REAL>(Y(bas)),
                         static_cast<HPDF_REAL>((droite - gauche) * kPt), static_cast<HPDF_REAL>((bas - haut) * kPt));
     HPDF_Page_Clip(e_->page);
     HPDF_Page_EndPath(e_->page);
-    std::string octets = Octets(texte);
-    double y = haut;
-    for (std::size_t debut = 0; debut <= octets.size();) {
-        std::size_t fin = octets.find_first_of("\r\n", debut);
-        if (fin == std::string::npos) fin = octets.size();
-        const std::string ligne = octets.substr(debut, fin - debut);
-        const double largeur = LargeurOctets(ligne);
+    const double encre = (HPDF_Font_GetAscent(e_->fonte) - HPDF_Font_GetDescent(e_->fonte)) * taille_ / 1000.0 / kPt;
+    std::vector<std::string> lignes;
+    for (const std::string& paragraphe : Paragraphes(Octets(texte)))
+        for (std::string& ligne : Coupe(paragraphe, droite - gauche)) lignes.push_back(std::move(ligne));
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const double y = haut + static_cast<double>(i) * HauteurEcriture();
+        if (i > 0 && y + encre > bas) break;
+        const double largeur = LargeurOctets(lignes[i]);
         double x = gauche;
         if (alignH_ == AlignH::Droite) x = droite - largeur;
         else if (alignH_ == AlignH::Centre) x = (gauche + droite - largeur) / 2;
-        Ligne(x, y, ligne);
-        y += HauteurEcriture();
-        if (fin + 1 < octets.size() && octets[fin] == '\r' && octets[fin + 1] == '\n') ++fin;
-        debut = fin + 1;
+        Ligne(x, y, lignes[i]);
     }
     HPDF_Page_GRestore(e_->page);
     AppliqueStylo();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "surface.h"
 
@@ -33,6 +34,8 @@ public:
     void FixePolice(const Police& p) override;
     void FixeAlignement(AlignH h, AlignV v) override;
     void EcrireTexte(int x, int y, const std::string& texte) override;
+    // Unlike the painter's surface, wraps the text at its blanks, as a PDF
+    // writer's text box does: the whole words that fit, nothing outside.
     void EcrireDansCadre(int gauche, int haut, int droite, int bas, const std::string& texte) override;
     int HauteurTexte(const std::string& texte) override;
     int LargeurTexte(const std::string& texte) override;
@@ -47,6 +50,7 @@ public:
 private:
     void AppliqueStylo();
     void Ligne(double x, double yHaut, const std::string& octets);
+    std::vector<std::string> Coupe(const std::string& paragraphe, double largeur) const;
     double LargeurOctets(const std::string& octets) const;
     double HauteurEcriture() const;
 

@@ -1,0 +1,144 @@
+// Box texts in the PDF: cut at their blanks into lines of the whole words
+// that fit the box, one line under the other while they fit, and nothing
+// written outside the rectangle. Margins are 10 mm, so a layout position a
+// lies at a + 100.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "exportfixture.h"
+
+namespace qrv::test {
+namespace {
+
+std::vector<std::string> Decoupe(const std::string& texte) {
+    std::istringstream flux(texte);
+    std::vector<std::string> mots;
+    for (std::string m; flux >> m;) mots.push_back(m);
+    return mots;
+}
+
+std::string Joint(const std::vector<std::string>& mots, std::size_t debut, std::size_t fin) {
+    std::string s;
+    for (std::size_t i = debut; i < fin; ++i) s += (i > debut ? " " : "") + mots[i];
+    return s;
+}
+
+// The darkest grey (0 black, 255 white) inside a rectangle of a page as
+// poppler renders it at 100 dots per inch; the rectangle in tenths of a
+// millimetre from the page's top-left corner.
+int PlusSombre(const std::string& pdf, int page, double gauche, double haut, double droite, double bas) {
+    const std::string n = std::to_string(page), image = pdf + "-rendu";
+    Commande("pdftoppm -gray -r 100 -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + image + "'");
+    std::ifstream f(image + ".pgm", std::ios::binary);
+    std::string forme;
+    int largeur = 0, hauteur = 0, maximum = 0;
+    f >> forme >> largeur >> hauteur >> maximum;
+    f.get();
+    std::string gris(static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur), '\0');
+    f.read(gris.data(), static_cast<std::streamsize>(gris.size()));
+    if (forme != "P5" || maximum != 255 || !f) {
+        ADD_FAILURE() << "page " << page << " of " << pdf << " not rendered";
+        return -1;
+    }
+    const auto pixel = [](double unites) { return static_cast<int>(std::ceil(unites * 100.0 / 254.0)); };
+    int sombre = 255;
+    for (int y = pixel(haut); y < std::min(hauteur, pixel(bas)); ++y)
+        for (int x = pixel(gauche); x < std::min(largeur, pixel(droite)); ++x)
+            sombre = std::min<int>(sombre, static_cast<unsigned char>(gris[static_cast<std::size_t>(y * largeur + x)]));
+    return sombre;
+}
+
+class CadresPdf : public ExportPdf {};
+
+// Eighteen days of tests: the list runs past the right end of the synthesis
+// header and goes on, whole dates only, on the box's second line.
+TEST_F(CadresPdf, DatesDesInspectionsEntieresSurDeuxLignes) {
+    TRapport r = Dossier();
+    std::vector<std::string> mots;
+    for (int jour = 1; jour <= 18; ++jour) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/11/2026", jour);
+        AjouteEssai(r).DateTest = date;
+        mots.push_back(date + std::string(jour < 17 ? "," : ""));
+    }
+    const LecturePdf pdf = Exporte(r);
+    // The box: from the end of the label to 1900, two header lines high.
+    const auto libelle = pdf.Cherche(2, "Date des inspections :");
+    const auto oeuvre = pdf.Cherche(2, "Maître d'Œuvre :"), entreprise = pdf.Cherche(2, "Entrepreneur(s) TP :");
+    ASSERT_TRUE(libelle && oeuvre && entreprise);
+    const double haut = libelle->haut, bas = haut + 2 * (entreprise->haut - oeuvre->haut);
+    std::set<long> lignes;
+    for (const std::string& mot : mots) {
+        const auto m = pdf.Cherche(2, mot);
+        ASSERT_TRUE(m) << mot;
+        EXPECT_GT(m->gauche, libelle->droite) << mot;
+        EXPECT_LE(m->droite, 2000) << mot;
+        EXPECT_GE(m->haut, haut - kTolerance) << mot;
+        EXPECT_LE(m->bas, bas) << mot;
+        lignes.insert(std::lround(m->haut));
+    }
+    EXPECT_EQ(lignes.size(), 2u);
+    EXPECT_TRUE(pdf.Contient(2, "17/11/2026 et 18/11/2026"));
+}
+
+// The cover's address box is two rows high: its own line break starts the
+// second line, which takes the first words of a long paragraph, whole; the
+// rest of the text is not written.
+TEST_F(CadresPdf, TexteTropLongMotsEntiersDansLeCadre) {
+    TRapport r = Dossier();
+    const std::string suite =
+        "Chemin des Vieilles Vignes prolongé jusqu'au carrefour de la Croix-Rousse puis longeant le canal de "
+        "Savières avec retour par la route départementale 991 vers Chanaz Lavours Culoz Seyssel";
+    r.Cartouche.Adresse = "Résidence Les Tilleuls\r\n" + suite;
+    const LecturePdf pdf = Exporte(r);
+    const auto commune = pdf.Cherche(1, "Commune :"), libelle = pdf.Cherche(1, "Adresse :");
+    ASSERT_TRUE(commune && libelle);
+    const double g = libelle->haut - commune->haut, haut = libelle->haut, bas = haut + 2 * g;
+
+    const auto premiere = pdf.Cherche(1, "Résidence Les Tilleuls", haut);
+    ASSERT_TRUE(premiere);
+    EXPECT_NEAR(premiere->gauche, 750, kTolerance);
+    const std::vector<std::string> lignes = pdf.Lignes(1);
+    const auto i = std::find(lignes.begin(), lignes.end(), "Résidence Les Tilleuls");
+    ASSERT_TRUE(i != lignes.end() && i + 1 != lignes.end());
+    const std::vector<std::string> mots = Decoupe(suite), lus = Decoupe(*(i + 1));
+    ASSERT_LT(lus.size(), mots.size());
+    EXPECT_EQ(Joint(lus, 0, lus.size()), Joint(mots, 0, lus.size()));  // whole words, from the first
+    const auto seconde = pdf.Cherche(1, *(i + 1));
+    ASSERT_TRUE(seconde);
+    EXPECT_NEAR(seconde->gauche, 750, kTolerance);
+    EXPECT_GT(seconde->haut, premiere->bas);
+    EXPECT_LE(seconde->droite, 1990);
+    EXPECT_LE(seconde->bas, bas);
+    EXPECT_FALSE(pdf.Contient(1, Joint(mots, lus.size(), lus.size() + 2)));
+    EXPECT_FALSE(pdf.Contient(1, "Seyssel"));
+}
+
+// A word wider than its box stands alone on the line and is cut at the
+// box's right edge: the reader sees its start, and no ink beyond the edge.
+TEST_F(CadresPdf, MotPlusLargeQueLeCadreCoupeASonBord) {
+    TRapport r = Dossier();
+    const std::string mot = "Saint-Remy-en-Bouzemont-Saint-Genest-et-Isson-sur-la-Marne-et-Vallee-du-Grand-Morin";
+    r.Cartouche.Commune = mot + " (Marne)";
+    const LecturePdf pdf = Exporte(r);
+    const auto libelle = pdf.Cherche(1, "Commune :"), suivant = pdf.Cherche(1, "Adresse :");
+    ASSERT_TRUE(libelle && suivant);
+    // The reader drops what lies beyond the page's edge: the word's start.
+    const std::vector<std::string> lignes = pdf.Lignes(1);
+    const auto lu = std::find_if(lignes.begin(), lignes.end(),
+                                 [&](const std::string& l) { return l.starts_with(mot.substr(0, 40)); });
+    ASSERT_TRUE(lu != lignes.end());
+    const auto m = pdf.Cherche(1, *lu, libelle->haut);
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->gauche, 750, kTolerance);
+    EXPECT_FALSE(pdf.Contient(1, "(Marne)"));
+    // The box ends at 1890 on the frame's right side.
+    const double haut = libelle->haut, bas = suivant->haut;
+    EXPECT_LT(PlusSombre(Chemin("RAPPORT.pdf"), 1, 1900, haut, 1985, bas), 128);
+    EXPECT_EQ(PlusSombre(Chemin("RAPPORT.pdf"), 1, 1996, haut, 2100, bas), 255);
+}
+
+}  // namespace
+}  // namespace qrv::test
