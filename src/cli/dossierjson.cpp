@@ -170,14 +170,39 @@ const auto kChampsRapport = std::to_array<Champ<TRapport>>({
 template <class T>
 Valeur Objet(const T& objet, std::span<const Champ<T>> champs);
 
-// Shortest text that reads back to the same bits in the value's own type;
+// The significant digits of a scientific form ("-1.2345679e+08"), written
+// without exponent: "-123456790", "0.00125", "95.3".
+std::string SansExposant(std::string_view scientifique) {
+    const bool negatif = scientifique.front() == '-';
+    if (negatif) scientifique.remove_prefix(1);
+    const auto e = scientifique.find('e');
+    int exposant = 0;
+    std::from_chars(scientifique.data() + e + (scientifique[e + 1] == '+' ? 2 : 1),
+                    scientifique.data() + scientifique.size(), exposant);
+    std::string chiffres;
+    for (char c : scientifique.substr(0, e))
+        if (c != '.') chiffres += c;
+    const int n = static_cast<int>(chiffres.size());
+    const auto taille = [](int k) { return static_cast<std::size_t>(k); };
+    std::string s = negatif ? "-" : "";
+    if (exposant < 0) s += "0." + std::string(taille(-exposant - 1), '0') + chiffres;
+    else if (exposant >= n - 1) s += chiffres + std::string(taille(exposant - n + 1), '0');
+    else s += chiffres.substr(0, taille(exposant + 1)) + "." + chiffres.substr(taille(exposant + 1));
+    return s;
+}
+
+// The fewest significant digits that read back to the same bits in the
+// value's own type (123456790 for the float 123456792), written without
+// exponent unless the exponent form is shorter (1e+20, 3.4028235e+38, 1e-45);
 // always with a decimal point or an exponent, so that it reads as a real.
 template <class F>
 Valeur Reel(F x) {
     if (!std::isfinite(x)) return Valeur::Nul();
     char tampon[64];
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x).ptr;
-    std::string s(tampon, fin);
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific).ptr;
+    const std::string scientifique(tampon, fin);
+    std::string s = SansExposant(scientifique);
+    if (s.size() > scientifique.size()) s = scientifique;
     if (s.find_first_of(".e") == std::string::npos) s += ".0";
     return Valeur::Nombre(std::move(s));
 }

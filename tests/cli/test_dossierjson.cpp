@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -64,35 +66,105 @@ TEST(DossierJson, ToutesLesClesDansLOrdreDuFormat) {
     EXPECT_EQ(branchements.elements[34].Cherche("Nom")->texte, "BBn°35");
 }
 
-// Each 32-bit sample and the text dump gives it: the shortest form of the
-// float itself, always with a point or an exponent; NaN and infinities null.
-TEST(DossierJson, NombresSousLeurFormeLaPlusCourte) {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    const std::pair<float, const char*> echantillons[] = {
-        {95.3f, "95.3"},       {0.0f, "0.0"},          {-0.0f, "-0.0"},
-        {0.1f, "0.1"},         {100.0f, "100.0"},      {16777216.0f, "16777216.0"},
-        {1e20f, "1e+20"},      {1e-40f, "1e-40"},      {3.4028235e38f, "3.4028235e+38"},
-        {std::nanf(""), "null"}, {kInf, "null"},       {-kInf, "null"}};
+template <class F>
+auto Bits(F x) {
+    return std::bit_cast<std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>>(x);
+}
+
+// What dump writes for a real and what build reads back from that text.
+template <class F>
+struct Reel {
+    F valeur;
+    const char* texte;
+};
+
+// Each real the text dump gives it: the fewest significant digits that read
+// back to the same bits in the field's own type (a 32-bit sample, the 64-bit
+// date), without exponent unless the exponent form is shorter (fixed on a
+// tie), always with a point or an exponent; NaN and infinities null. Build
+// reads every finite text back to the very same bits.
+TEST(DossierJson, ReelsSousLeurFormeLaPlusCourteRelusAuBitPres) {
+    using Ff = std::numeric_limits<float>;
+    using Fd = std::numeric_limits<double>;
+    const Reel<float> flottants[] = {
+        {95.3f, "95.3"},
+        {0.1f, "0.1"},
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {100.0f, "100.0"},
+        {16777216.0f, "16777216.0"},
+        {123456790.0f, "123456790.0"},  // the float is 123456792
+        {-123456790.0f, "-123456790.0"},
+        {0.00125f, "0.00125"},
+        {0.001f, "0.001"},  // as long as 1e-03
+        {10000.0f, "10000.0"},  // as long as 1e+04
+        {100000.0f, "1e+05"},
+        {1e20f, "1e+20"},
+        {1e-40f, "1e-40"},
+        {Ff::denorm_min(), "1e-45"},
+        {Ff::max(), "3.4028235e+38"},
+        {Ff::lowest(), "-3.4028235e+38"},
+        {Ff::quiet_NaN(), "null"},
+        {Ff::infinity(), "null"},
+        {-Ff::infinity(), "null"},
+    };
+    const Reel<double> doubles[] = {
+        {46367.0, "46367.0"},
+        {46367.123456789, "46367.123456789"},
+        {0.1, "0.1"},
+        {-0.0, "-0.0"},
+        {1152921504606846976.0, "1152921504606847000.0"},  // 2^60
+        {Fd::denorm_min(), "5e-324"},
+        {Fd::max(), "1.7976931348623157e+308"},
+        {Fd::quiet_NaN(), "null"},
+    };
+    const auto relu = [](const Valeur& document) {
+        TRapport r(Fixe());
+        JsonVersDossier(json::Analyse(json::Ecrit(document)), r);
+        return r;
+    };
+
     TRapport r(Fixe());
     TTest& t = r.AjouteTest();
-    for (const auto& [x, texte] : echantillons) t.Mesures.push_back(x);
+    for (const auto& f : flottants) t.Mesures.push_back(f.valeur);
+    const Valeur v = DossierVersJson(r);
+    const auto& mesures = v.Cherche("Tests")->elements.at(0).Cherche("Mesures")->elements;
+    ASSERT_EQ(mesures.size(), std::size(flottants));
+    const TRapport construit = relu(v);
+    for (std::size_t i = 0; i < mesures.size(); ++i) {
+        SCOPED_TRACE(flottants[i].texte);
+        EXPECT_EQ(mesures[i].type == Type::Nul ? "null" : mesures[i].texte, flottants[i].texte);
+        const float lu = construit.Test(1).Mesures.at(i);
+        if (std::isfinite(flottants[i].valeur)) EXPECT_EQ(Bits(lu), Bits(flottants[i].valeur));
+        else EXPECT_TRUE(std::isnan(lu));
+    }
+    for (const auto& d : doubles) {
+        SCOPED_TRACE(d.texte);
+        r.Cartouche.DateDebut = d.valeur;
+        const Valeur w = DossierVersJson(r);
+        const Valeur& date = *w.Cherche("Cartouche")->Cherche("DateDebut");
+        EXPECT_EQ(date.type == Type::Nul ? "null" : date.texte, d.texte);
+        const double lu = relu(w).Cartouche.DateDebut;
+        if (std::isfinite(d.valeur)) EXPECT_EQ(Bits(lu), Bits(d.valeur));
+        else EXPECT_TRUE(std::isnan(lu));
+    }
+}
+
+// The other scalars: integers as they are, raw bytes as base64.
+TEST(DossierJson, EntiersEtOctets) {
+    TRapport r(Fixe());
+    TTest& t = r.AjouteTest();
     t.TempInfZero = 1;
     t.Branchement(1).Distance = 12.5f;
-    r.Cartouche.DateDebut = 46367.123456789;
     r.Cartouche.Reserve11 = 4294967295u;
     r.Cartouche.LogoSuppl = "\xFF\xD8\0\x01"s;
 
     const Valeur v = DossierVersJson(r);
     const Valeur& test = v.Cherche("Tests")->elements.at(0);
-    const auto& mesures = test.Cherche("Mesures")->elements;
-    ASSERT_EQ(mesures.size(), std::size(echantillons));
-    for (std::size_t i = 0; i < mesures.size(); ++i)
-        EXPECT_EQ(mesures[i].type == Type::Nul ? "null" : mesures[i].texte, echantillons[i].second) << "sample " << i;
     EXPECT_EQ(test.Cherche("TempInfZero")->texte, "1");
     EXPECT_EQ(test.Cherche("Branchements")->elements[0].Cherche("Distance")->texte, "12.5");
     EXPECT_EQ(test.Cherche("Branchements")->elements[0].Cherche("Position")->texte, "3");
     const Valeur& cartouche = *v.Cherche("Cartouche");
-    EXPECT_EQ(cartouche.Cherche("DateDebut")->texte, "46367.123456789");
     EXPECT_EQ(cartouche.Cherche("Reserve11")->texte, "4294967295");
     EXPECT_EQ(cartouche.Cherche("LogoSuppl")->texte, "/9gAAQ==");
     EXPECT_EQ(v.Cherche("version")->texte, "53255");
