@@ -116,6 +116,31 @@ private slots:
         reglages_.Pages2 = "Pied deux";
     }
 
+    // Tab leaves a multi-line field for the next control, as everywhere in
+    // the program, and types nothing into the cover.
+    void tabulationQuitteLesChampsMultiLignes_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::newRow("remarques") << "MemoObs";
+        QTest::newRow("mentions") << "MemoMentionsCofrac";
+    }
+    void tabulationQuitteLesChampsMultiLignes() {
+        QFETCH(QString, champ);
+        TRapport r;
+        Remplit(r);
+        DialoguesScript d;
+        TPageDeGardeForm page(r, reglages_, base_, d);
+        page.show();
+        page.FormShow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto* memo = Controle<QWidget>(&page, qPrintable(champ));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QVERIFY(!memo->hasFocus());
+        page.SauveCartouche();
+        for (const auto* lignes : {&r.Cartouche.Remarques, &r.Cartouche.MentionsCofrac})
+            for (const std::string& l : *lignes) QVERIFY(l.find('\t') == std::string::npos);
+    }
+
     // Filling the page shows the cover and marks nothing; saving it back
     // gives the same cover.
     void chargementSansModification() {
