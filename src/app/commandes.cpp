@@ -121,12 +121,11 @@ void TMainWindow::Enregistrersous1Click() {
 }
 
 void TMainWindow::Supprimer1Click() {
-    if (!dialogues_.OuiNon(GenreMessage::Avertissement,
-                           QStringLiteral("La TOTALITE du dossier va être DEFINITIVEMENT supprimée.\r\nEtes-vous sûr "
-                                          "de vouloir effectuer cette opération ?")))
+    if (!dialogues_.ConfirmeDestruction(QStringLiteral(
+            "La TOTALITE du dossier va être DEFINITIVEMENT supprimée.\r\nEtes-vous sûr de vouloir effectuer cette "
+            "opération ?")))
         return;
-    if (!dialogues_.OuiNon(GenreMessage::Avertissement,
-                           QStringLiteral("Etes-vous VRAIMENT sûr de vouloir effectuer cette opération ?")))
+    if (!dialogues_.ConfirmeDestruction(QStringLiteral("Etes-vous VRAIMENT sûr de vouloir effectuer cette opération ?")))
         return;
     QFile::remove(Q(Rapport.NomFichier));
     Rapport.Modifie = false;
@@ -150,7 +149,7 @@ void TMainWindow::BtnSupprTestClick() {
         dialogues_.Avertissement(QStringLiteral("Il n'y a aucun test a supprimer !!"));
         return;
     }
-    if (!dialogues_.OuiNon(GenreMessage::Avertissement, QStringLiteral("Etes vous certain de vouloir supprimer ce test ?")))
+    if (!dialogues_.ConfirmeDestruction(QStringLiteral("Etes vous certain de vouloir supprimer ce test ?")))
         return;
     Rapport.SupprimeTestCourant();
     RafraichitAffichage();

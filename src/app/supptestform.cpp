@@ -55,7 +55,7 @@ void TSuppTestForm::SupprimerClick() {
     if (nombre == 0) return;
     const QString question = nombre == 1 ? QStringLiteral("Etes-vous certain de vouloir supprimer ce test ?")
                                          : QStringLiteral("Etes-vous certain de vouloir supprimer ces tests ?");
-    if (!dialogues_.OuiNon(GenreMessage::Avertissement, question)) return;
+    if (!dialogues_.ConfirmeDestruction(question)) return;
     // From the last line up, so that the positions still to delete stay valid.
     for (int p = liste_->count() - 1; p >= 0; --p) {
         if (!liste_->item(p)->isSelected()) continue;

@@ -30,7 +30,7 @@ QString Dialogues::FiltreQt(const QString& filtre) {
     return filtres.join(QStringLiteral(";;"));
 }
 
-Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) {
+Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons, Bouton parDefaut) {
     QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationName());
     box.setText(Lignes(texte));
@@ -52,7 +52,9 @@ Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bout
         }
         if (bouton) correspondance.append({bouton, b});
     }
-    if (!correspondance.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(correspondance.first().first));
+    for (const auto& [bouton, valeur] : correspondance)
+        if (valeur == parDefaut || (parDefaut == Bouton::Aucun && bouton == correspondance.first().first))
+            box.setDefaultButton(qobject_cast<QPushButton*>(bouton));
     box.exec();
     for (const auto& [bouton, valeur] : correspondance)
         if (box.clickedButton() == bouton) return valeur;

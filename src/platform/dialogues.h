@@ -37,7 +37,9 @@ public:
 
     // Shows a modal message with the given buttons; returns the one chosen
     // (Annuler, or Non when there is no Annuler, when the box is closed).
-    virtual Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) = 0;
+    // Enter presses `parDefaut`, the first button when it is Aucun.
+    virtual Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons,
+                           Bouton parDefaut = Bouton::Aucun) = 0;
     // Empty string when the operator cancels.
     virtual QString OuvrirFichier(const DemandeFichier& demande) = 0;
     virtual QString EnregistrerFichier(const DemandeFichier& demande) = 0;
@@ -51,6 +53,10 @@ public:
     bool OuiNon(GenreMessage genre, const QString& texte) {
         return Message(genre, texte, {Bouton::Oui, Bouton::Non}) == Bouton::Oui;
     }
+    // A question whose Yes destroys the operator's data: Enter answers No.
+    bool ConfirmeDestruction(const QString& texte) {
+        return Message(GenreMessage::Avertissement, texte, {Bouton::Oui, Bouton::Non}, Bouton::Non) == Bouton::Oui;
+    }
 
     // The program's line breaks, whatever their order, as display line breaks.
     static QString Lignes(QString texte);
@@ -63,7 +69,7 @@ class DialoguesQt : public Dialogues {
 public:
     explicit DialoguesQt(QWidget* parent = nullptr) : parent_(parent) {}
     void FixeParent(QWidget* parent) { parent_ = parent; }
-    Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) override;
+    Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons, Bouton parDefaut) override;
     QString OuvrirFichier(const DemandeFichier& demande) override;
     QString EnregistrerFichier(const DemandeFichier& demande) override;
     QString ChoisirDossier(const QString& titre, const QString& dossier) override;

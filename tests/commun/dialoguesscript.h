@@ -15,18 +15,20 @@ public:
     struct Question {
         GenreMessage genre;
         QString texte;
+        Bouton parDefaut;  // the button Enter presses
     };
     QList<Question> messages;           // every message shown, in order
-    QQueue<Bouton> reponses;            // answers to the next messages; Ok/first button when empty
+    QQueue<Bouton> reponses;            // answers to the next messages; when empty, Enter: the default button
     QQueue<QString> fichiers;           // answers to the next file dialogs; "" = cancel
     QList<DemandeFichier> demandesFichier;
     QQueue<QString> dossiers;           // answers to the next folder choices; "" = cancel
     QStringList demandesDossier;        // initial folder of each folder choice
 
-    Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons) override {
-        messages.append({genre, texte});
+    Bouton Message(GenreMessage genre, const QString& texte, QList<Bouton> boutons, Bouton parDefaut) override {
+        if (parDefaut == Bouton::Aucun) parDefaut = boutons.isEmpty() ? Bouton::Ok : boutons.first();
+        messages.append({genre, texte, parDefaut});
         if (!reponses.isEmpty()) return reponses.dequeue();
-        return boutons.isEmpty() ? Bouton::Ok : boutons.first();
+        return parDefaut;
     }
     QString OuvrirFichier(const DemandeFichier& d) override { return Fichier(d); }
     QString EnregistrerFichier(const DemandeFichier& d) override { return Fichier(d); }

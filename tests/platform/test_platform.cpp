@@ -2,6 +2,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -64,6 +66,27 @@ private slots:
 
         Tape(combo->lineEdit(), QString::fromUtf8("Réception ✓"));
         QCOMPARE(combo->currentText(), QString::fromUtf8("Réception "));
+    }
+
+    // Enter in the real box presses its default: Yes for a plain question,
+    // No for one whose Yes destroys data, so that a double Enter deletes nothing.
+    void entreeChoisitLeBoutonParDefaut_data() {
+        QTest::addColumn<bool>("destruction");
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("question") << false << true;
+        QTest::newRow("destruction") << true << false;
+    }
+    void entreeChoisitLeBoutonParDefaut() {
+        QFETCH(bool, destruction);
+        DialoguesQt dialogues;
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const QString texte = QStringLiteral("Supprimer ?");
+        QTEST(destruction ? dialogues.ConfirmeDestruction(texte) : dialogues.OuiNon(GenreMessage::Avertissement, texte),
+              "oui");
     }
 };
 
