@@ -8,6 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config                  # the toolchain
   qt6-base-dev qt6-svg-dev qt6-serialport-dev       # windows, printing, icons, serial port
   qt6-qpa-plugins                                   # the X11 platform plugin of the windows
+  qt6-translations-l10n                             # Qt's own dialogs and buttons in French
   libhpdf-dev                                       # the PDF writer of the report
   fonts-liberation2                                 # Times New Roman and Arial metrics on screen
   libgtest-dev libgmock-dev                         # unit tests

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QPrinterInfo>
 #include <QThread>
+#include <QTranslator>
 
 #include "dialogues.h"
 #include "mainwindow.h"
@@ -12,7 +14,17 @@
 
 namespace qrv {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { ChargeTraductionsQt(*this); }
+
+bool ChargeTraductionsQt(QCoreApplication& application) {
+    auto* traduction = new QTranslator(&application);
+    if (!traduction->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduction;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduction);
+}
 
 bool TApplication::notify(QObject* destinataire, QEvent* e) {
     try {
@@ -56,6 +68,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     auto charges = ChargeReglages(dossier);
     if (charges.erreur) dialogues.Erreur(Q(*charges.erreur));
     reglages = std::move(charges.reglages);
+    if (auto erreur = CreeDossierRapports(reglages)) dialogues.Avertissement(Q(*erreur));
     QDir::setCurrent(base);
     auto fenetre = std::make_unique<TMainWindow>(reglages, base, dialogues, ModeDebugDemande(arguments));
 

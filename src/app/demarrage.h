@@ -32,6 +32,10 @@ struct Demarrage {
 
 bool ModeDebugDemande(const QStringList& arguments);
 
+// Qt's own texts (file dialogs, standard buttons, context menus) in French,
+// from the translations of the system's Qt; false when they are missing.
+bool ChargeTraductionsQt(QCoreApplication& application);
+
 // Runs the start-up sequence up to the main window, ready to be shown; null
 // when the program must end (the reason was shown to the operator).
 std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialogues, const QStringList& arguments,

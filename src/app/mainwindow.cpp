@@ -296,7 +296,9 @@ void TMainWindow::FormShow() {
     SelectionneNoeud(0);
     Rapport.Modifie = false;
     Action(QStringLiteral("NouveauTest"))->setEnabled(true);
-    if (!ModeDebug) liaison_->OuvrirLiaison();
+    // Once the window is on the screen, so that a port warning shows over it
+    // and not on an empty screen before it.
+    if (!ModeDebug) QTimer::singleShot(0, liaison_, &TLiaisonConsole::OuvrirLiaison);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* e) {
@@ -359,8 +361,8 @@ void TMainWindow::AfficheNoeud(QTreeWidgetItem* noeud) {
     if (noeud->parent()) noeud->parent()->setExpanded(true);
     switch (GenreDe(noeud)) {
         case Noeud::PageGarde:
-            pageDeGarde_->ChargeCartouche();
             pages_->setCurrentWidget(pageDeGarde_);
+            pageDeGarde_->FormShow();
             break;
         case Noeud::Essais:
             resume_->AfficheResume();
@@ -419,12 +421,6 @@ void TMainWindow::MajRecents() {
         connect(a, &QAction::triggered, this, [this, chemin = chemins[i]] { RecentClick(chemin); });
         menuChantier_->insertAction(avant, a);
         actionsRecents_ << a;
-    }
-    if (!actionsRecents_.isEmpty()) {
-        QAction* separateur = new QAction(menuChantier_);
-        separateur->setSeparator(true);
-        menuChantier_->insertAction(avant, separateur);
-        actionsRecents_ << separateur;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -27,10 +28,20 @@ public:
     }
 
 protected:
+    // Only lines of this list are dropped here; the drop moves the block
+    // selected, whatever the data says.
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (e->mimeData()->hasFormat(model()->mimeTypes().value(0)) && (e->possibleActions() & Qt::MoveAction))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
     void dragMoveEvent(QDragMoveEvent* e) override {
         const QModelIndex cible = indexAt(e->position().toPoint());
         if (cible.isValid()) {
-            setCurrentIndex(cible);
+            // The line under the pointer gets the focus frame only: the
+            // dragged block stays selected until the drop.
+            selectionModel()->setCurrentIndex(cible, QItemSelectionModel::NoUpdate);
             e->acceptProposedAction();
         } else {
             e->ignore();

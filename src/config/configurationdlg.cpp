@@ -218,6 +218,7 @@ void TConfigurationDlg::accept() {
         dialogues_.Erreur(Q(*erreur));
         return;
     }
+    if (auto erreur = CreeDossierRapports(reglages_)) dialogues_.Avertissement(Q(*erreur));
     dialogues_.Avertissement(
         QStringLiteral("Les changements ne prendront effet qu'au prochain démarrage du logiciel."));
 }

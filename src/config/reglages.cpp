@@ -187,6 +187,12 @@ std::optional<std::string> CreeDossierReglages(const std::string& dossier) {
     return "Impossible de créer le dossier " + dossier;
 }
 
+std::optional<std::string> CreeDossierRapports(const Reglages& r) {
+    if (!CreeDossierReglages(r.Rapports)) return std::nullopt;
+    return "Le dossier des rapports " + r.Rapports + " n'existe pas et ne peut pas être créé.\r\n"
+           "Choisissez-en un autre dans Outils, Configuration..., onglet Série / Chemins.";
+}
+
 std::optional<std::string> MigreAncienFichier(const std::string& dossier, const std::string& ancien) {
     const std::string configuration = AvecSeparateur(dossier) + kFichierReglages;
     std::error_code ec;

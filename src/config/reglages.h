@@ -80,6 +80,11 @@ std::string AncienFichierReglages();
 // exists afterwards, otherwise "Impossible de créer le dossier " + path.
 std::optional<std::string> CreeDossierReglages(const std::string& dossier);
 
+// Creates the dossier folder of the settings ("Rapports") when it is
+// missing, so that the file dialogs open there; the operator's warning when
+// it cannot be created.
+std::optional<std::string> CreeDossierRapports(const Reglages& reglages);
+
 // Only when the folder holds no "Configuration.ini" yet: creates it with
 // every section of the older file (header and key=value lines, unchanged),
 // then empties the older file of its sections. nullopt on success (an absent

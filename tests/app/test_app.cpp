@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMimeData>
 #include <QTreeWidget>
 
 #include "demarrage.h"
@@ -74,6 +77,7 @@ private slots:
         w_ = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), *d_, false);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QCoreApplication::processEvents();  // the link opens once the window shows
         d_->messages.clear();
     }
     void cleanup() {
@@ -92,6 +96,31 @@ private slots:
         QVERIFY(ModeDebugDemande({"quorvel2", "DEBUG"}));
         QVERIFY(ModeDebugDemande({"quorvel2", "x", "Debug"}));
         QVERIFY(!ModeDebugDemande({"quorvel2", "-debug"}));
+    }
+
+    // A new operator: the dossier folder of the settings is created at start
+    // and the file dialogs open there, not in the program's folder.
+    void dossierFolderCreatedAtStart() {
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", Chemin("maison").toLocal8Bit());
+        DialoguesScript d;
+        Reglages r;
+        auto fenetre = PrepareFenetre(r, d, {"quorvel2", "debug"}, Demarrage{[] { return true; }, 0});
+        qputenv("HOME", home);
+        QVERIFY(fenetre);
+        const QString dossier = Chemin("maison/Rapports Quorvel2/");
+        QVERIFY(QFileInfo(dossier).isDir());
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        fenetre->Action(QStringLiteral("SaveItem"))->trigger();
+        QCOMPARE(d.demandesFichier.last().dossier, dossier);
+    }
+
+    // Qt's own dialogs speak French too.
+    void qtInFrench() {
+        QVERIFY(ChargeTraductionsQt(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
     }
 
     void treeLabels_data() {
@@ -203,6 +232,35 @@ private slots:
         }
     }
 
+    // At start the operator types into "Commune :" of the cover page.
+    void coverTakesTheFocusAtStart() {
+        QVERIFY(w_->focusWidget());
+        QCOMPARE(w_->focusWidget()->objectName(), QStringLiteral("EditCommune"));
+    }
+
+    // The link is opened once the window is on the screen: its warning shows
+    // over the window, not before it.
+    void portWarningAfterTheWindowShows() {
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, false);
+        d.messages.clear();  // the screen of the test platform is smaller than the program asks
+        w.show();
+        QVERIFY(d.messages.isEmpty());
+        QTRY_VERIFY(!d.messages.isEmpty());
+        QVERIFY(d.Dernier().startsWith(QStringLiteral("Le port COM1")));
+    }
+
+    // The recent dossiers stand between the separator and "&Quitter".
+    void recentListBeforeQuit() {
+        EcritDossier(Chemin("essai.QRV"), {"A"});
+        d_->fichiers << Chemin("essai.QRV");
+        A("OpenItem")->trigger();
+        const QList<QAction*> actions = qobject_cast<QMenu*>(A("Quitter")->associatedObjects().value(0))->actions();
+        const auto i = actions.indexOf(A("Recent1"));
+        QVERIFY(actions.at(i - 1)->isSeparator());
+        QCOMPARE(actions.at(i + 1), A("Quitter"));
+    }
+
     void openAddsExtensionAndRecentEntry() {
         EcritDossier(Chemin("essai.QRV"), {"A"});
         d_->fichiers << Chemin("essai");
@@ -284,6 +342,40 @@ private slots:
         if (geste != "depose") QCOMPARE(dlg->Bloc(), (std::pair<int, int>{geste == "monte" ? 0 : 2, 2}));
     }
 
+    // The block B C, chosen with the mouse, dragged onto E through the list
+    // itself: passing over the lines on the way must not change the dragged
+    // block. The test platform runs no drag of its own, so the drag events
+    // the window system would deliver are sent to the list.
+    void dragBlockOntoALine() {
+        Ouvre({"A", "B", "C", "D", "E"});
+        TOrdonneTestDlg* dlg = w_->DialogueOrdonner();
+        dlg->Remplit();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QListWidget* liste = dlg->Liste();
+        QWidget* vue = liste->viewport();
+        const auto centre = [liste](int ligne) { return liste->visualItemRect(liste->item(ligne)).center(); };
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, centre(1));
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, centre(2));
+        QCOMPARE(dlg->Bloc(), (std::pair<int, int>{1, 2}));
+
+        std::unique_ptr<QMimeData> donnees(liste->model()->mimeData(liste->selectionModel()->selectedIndexes()));
+        QDragEnterEvent entree(centre(1), Qt::MoveAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &entree);
+        for (int ligne : {2, 3, 4}) {
+            QDragMoveEvent passage(centre(ligne), Qt::MoveAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vue, &passage);
+            QVERIFY(passage.isAccepted());
+            QCOMPARE(liste->currentRow(), ligne);
+            QCOMPARE(dlg->Bloc(), (std::pair<int, int>{1, 2}));
+        }
+        QDropEvent depot(centre(4), Qt::MoveAction, donnees.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &depot);
+        QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ADEBC"));
+        QCOMPARE(liste->count(), 5);
+        dlg->accept();
+    }
+
     void multipleDeletion() {
         Ouvre({"A", "B", "C", "D", "E"});
         TSuppTestForm* dlg = w_->DialogueSuppression();
@@ -296,6 +388,31 @@ private slots:
         QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ACE"));
         QCOMPARE(dlg->Liste()->count(), 3);
         QVERIFY(w_->Rapport.Modifie);
+    }
+
+    // Enter on every question that would destroy data answers No: pressed
+    // twice by mistake, it deletes nothing.
+    void enterDestroysNothing_data() {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("dossier") << "Supprimer1";
+        QTest::newRow("test") << "BtnSupprTest";
+        QTest::newRow("plusieurs tests") << "MenuSuppMulti";
+    }
+    void enterDestroysNothing() {
+        QFETCH(QString, commande);
+        Ouvre({"A", "B"});
+        w_->SelectionneNoeud(2);
+        if (commande == "MenuSuppMulti") {
+            w_->DialogueSuppression()->Remplit();
+            w_->DialogueSuppression()->Liste()->item(0)->setSelected(true);
+            w_->DialogueSuppression()->SupprimerClick();
+        } else {
+            A(qPrintable(commande))->trigger();
+        }
+        QVERIFY(!d_->messages.isEmpty());
+        for (const auto& m : d_->messages) QCOMPARE(m.parDefaut, Bouton::Non);
+        QCOMPARE(Ordre(w_->Rapport), QStringLiteral("AB"));
+        QVERIFY(QFile::exists(Chemin("depart.QRV")));
     }
 
     void deletingTheOnlyTest() {

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -267,6 +268,55 @@ private slots:
         QCOMPARE(Controle<QLineEdit>(&dlg, "EditRapports")->text(), temp_.filePath("choisi") + "/");
         Ok(&dlg);
         QCOMPARE(Q(r.Rapports), temp_.filePath("choisi") + "/");
+    }
+
+    // A dossier folder typed in the dialog is created at OK, so that the
+    // file dialogs open there; one that cannot be is reported.
+    void dossierDesRapportsCree_data() {
+        QTest::addColumn<QString>("dossier");
+        QTest::addColumn<bool>("cree");
+        QTest::newRow("nouveau") << "nouveau/rapports" << true;
+        QTest::newRow("sous un fichier") << "fichier/rapports" << false;
+    }
+    void dossierDesRapportsCree() {
+        QFETCH(QString, dossier);
+        QFETCH(bool, cree);
+        QFile fichier(temp_.filePath("fichier"));
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        Reglages r;
+        DialoguesScript d;
+        TConfigurationDlg dlg(r, base_, d);
+        dlg.show();
+        Controle<QLineEdit>(&dlg, "EditRapports")->setText(temp_.filePath(dossier));
+        Ok(&dlg);
+        QCOMPARE(QFileInfo(temp_.filePath(dossier)).isDir(), cree);
+        QCOMPARE(d.Textes().first().startsWith("Le dossier des rapports " + temp_.filePath(dossier) + "/ n'existe pas"),
+                 !cree);
+    }
+
+    // Tab leaves the mentions for the next control, and types nothing.
+    void tabulationQuitteLesMentions() {
+        Reglages r;
+        DialoguesScript d;
+        TConfigurationDlg dlg(r, base_, d);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* memo = Controle<QPlainTextEdit>(&dlg, "MemoMentions");
+        Controle<QTabWidget>(&dlg, "Pages")->setCurrentWidget(memo->parentWidget());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QVERIFY(!memo->hasFocus());
+        QVERIFY(!memo->toPlainText().contains('\t'));
+    }
+
+    // A fixed dialog frame: no minimise or maximise button, no resizing.
+    void cadreFixe() {
+        Reglages r;
+        DialoguesScript d;
+        TConfigurationDlg dlg(r, base_, d);
+        dlg.show();
+        QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     }
 
     // A settings file that cannot be written: the error, and no warning.
