@@ -44,8 +44,10 @@ std::optional<std::string> ExtracteurTrame::Ajoute(char c) {
     return std::nullopt;
 }
 
-Liaison::Liaison(std::uint16_t frequenceAcquisitionMs)
-    : frequence_(std::max<int>(frequenceAcquisitionMs, kPeriodeMinimaleMs)), intervalle_(frequence_) {
+Liaison::Liaison(std::uint16_t frequenceAcquisitionMs, int attenteReponseMs)
+    : frequence_(std::max<int>(frequenceAcquisitionMs, kPeriodeMinimaleMs)),
+      attenteReponse_(std::max(attenteReponseMs, kPeriodeMinimaleMs)),
+      intervalle_(frequence_) {
     // At creation the link counts as established once, so that losing it
     // writes the empty panels and puts the cycle in its waiting state.
     Connecte = true;
@@ -89,7 +91,7 @@ std::string Liaison::Tick() {
         case 20: envoi = std::string(1, octet::LectureVersion); break;
         default: break;
     }
-    Arme(kAttenteReponseMs);
+    Arme(attenteReponse_);
     return envoi;
 }
 

@@ -8,6 +8,7 @@
 // itself is described as data (TimerActif(), Intervalle()) for the caller
 // to apply, so a test can replay an hour of polling in milliseconds.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,7 +38,7 @@ inline constexpr char EcritureIdHP = '\xCB';
 
 // The twelve bytes the link hardware expects when the port opens.
 inline constexpr std::string_view kPreambule = "\x7E\x7E\x7E\x01\x7E\x7E\x7E\x70\x75\x03\x1E\x1E";
-inline constexpr int kAttenteReponseMs = 1500;
+inline constexpr int kAttenteReponseMs = 1500;  // how long a command waits for its reply, by default
 inline constexpr int kPeriodeMinimaleMs = 10;  // a period of 0 would stop the cycle
 
 // Frames run from a start character to a carriage return; only the last 30
@@ -75,7 +76,7 @@ struct ResultatTrame {
 
 class Liaison {
 public:
-    explicit Liaison(std::uint16_t frequenceAcquisitionMs);
+    explicit Liaison(std::uint16_t frequenceAcquisitionMs, int attenteReponseMs = kAttenteReponseMs);
 
     std::string Tick();
     ResultatTrame Trame(std::string_view contenu);
@@ -86,6 +87,9 @@ public:
     bool TimerActif() const { return timerActif_; }
     int Intervalle() const { return intervalle_; }
     int Frequence() const { return frequence_; }
+    // How long each command waits for its reply; applies from the next command.
+    void FixeAttenteReponse(int ms) { attenteReponse_ = std::max(ms, kPeriodeMinimaleMs); }
+    int AttenteReponse() const { return attenteReponse_; }
 
     std::uint8_t EtatLiaison = 9;
     TypeDeConsole TypeConsole = TypeDeConsole::Aucun;
@@ -107,6 +111,7 @@ private:
     void Identifie(TypeDeConsole type, std::string commande, std::uint8_t etat);
 
     int frequence_;
+    int attenteReponse_;
     bool timerActif_ = false;
     int intervalle_;
 };

@@ -1,54 +1,82 @@
 #include "liaisonconsole.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <fstream>
 
 #include "dialogues.h"
+#include "portserie.h"
 
 namespace qrv {
+namespace {
+
+// The byte log of a session, appended to a file line by line, so that a
+// session cut short keeps what it logged.
+TransportConsole::Journal JournalFichier(const QString& chemin) {
+    auto fichier = std::make_shared<std::ofstream>(chemin.toStdString(), std::ios::app | std::ios::binary);
+    return [fichier](const PassageOctets& p) { *fichier << LigneJournal(p) << '\n' << std::flush; };
+}
+
+std::unique_ptr<TransportConsole> PortDesReglages(const Reglages& reglages) {
+    auto port = std::make_unique<PortSerie>(ConfigurationPort::Depuis(reglages));
+    if (const QString chemin = qEnvironmentVariable("QUORVEL_JOURNAL_PORT"); !chemin.isEmpty())
+        port->SurJournal(JournalFichier(chemin));
+    return port;
+}
+
+}  // namespace
 
 TLiaisonConsole::TLiaisonConsole(const Reglages& reglages, Dialogues& dialogues, QObject* parent)
+    : TLiaisonConsole(reglages, dialogues, PortDesReglages(reglages), parent) {}
+
+TLiaisonConsole::TLiaisonConsole(const Reglages& reglages, Dialogues& dialogues,
+                                 std::unique_ptr<TransportConsole> transport, QObject* parent)
     : QObject(parent),
+      transport_(std::move(transport)),
       dialogues_(dialogues),
-      port_(ConfigurationPort::Depuis(reglages)),
+      numeroPort_(reglages.Port + 1),
       liaison_(reglages.FrequenceAcquisition) {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &TLiaisonConsole::TimerTimer);
-    connect(&port_, &PortSerie::recu, this, &TLiaisonConsole::Recu);
+    transport_->SurEcheance([this] { TimerTimer(); });
+    transport_->SurReception([this](std::string_view octets) { Recu(octets); });
+}
+
+TLiaisonConsole::~TLiaisonConsole() {
+    transport_->ArreteMinuterie();
+    transport_->SurEcheance({});
+    transport_->SurReception({});
 }
 
 void TLiaisonConsole::Applique() {
-    if (liaison_.TimerActif()) timer_.start(liaison_.Intervalle());
-    else timer_.stop();
+    if (liaison_.TimerActif()) transport_->ArmeMinuterie(liaison_.Intervalle());
+    else transport_->ArreteMinuterie();
     emit affichageChange();
 }
 
 bool TLiaisonConsole::OuvrePort() {
-    if (!port_.Ouvre()) return false;
-    port_.FixeRts(true);
+    if (!transport_->Ouvre()) return false;
+    transport_->FixeRts(true);
     for (char c : kPreambule)
-        if (!port_.Ecrit(std::string_view(&c, 1))) return false;
+        if (!transport_->Ecrit(std::string_view(&c, 1))) return false;
     Attendre(50);
-    port_.FixeRts(false);
-    return port_.EstOuvert();
+    transport_->FixeRts(false);
+    return transport_->EstOuvert();
 }
 
 void TLiaisonConsole::OuvrirLiaison() {
-    timer_.stop();
+    transport_->ArreteMinuterie();
     liaison_.Ouverture();
-    port_.Ferme();
+    transport_->Ferme();
     if (!OuvrePort()) {
-        dialogues_.Avertissement(QStringLiteral("Le port COM%1 est déjà occupé\r\nou n'existe pas sur ce système.")
-                                     .arg(port_.Configuration().numero));
-        port_.Ferme();
+        dialogues_.Avertissement(QStringLiteral("Le port COM%1 (%2) est déjà occupé\r\nou n'existe pas sur ce système.")
+                                     .arg(numeroPort_)
+                                     .arg(QString::fromStdString(transport_->Peripherique())));
+        transport_->Ferme();
     }
-    ouvertUneFois_ = port_.EstOuvert();
+    ouvertUneFois_ = transport_->EstOuvert();
     if (ouvertUneFois_) ActiverAcquisition(true);
 }
 
 void TLiaisonConsole::Fermer() {
-    timer_.stop();
-    port_.Ferme();
+    transport_->ArreteMinuterie();
+    transport_->Ferme();
 }
 
 void TLiaisonConsole::ActiverAcquisition(bool actif) {
@@ -57,25 +85,23 @@ void TLiaisonConsole::ActiverAcquisition(bool actif) {
 }
 
 void TLiaisonConsole::Attendre(int ms) {
-    QElapsedTimer depuis;
-    depuis.start();
-    while (depuis.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, ms - static_cast<int>(depuis.elapsed()));
+    transport_->Attendre(ms);
 }
 
 bool TLiaisonConsole::Envoie(std::string_view octets) {
     if (octets.empty()) return true;
-    return port_.Ecrit(octets);
+    return transport_->Ecrit(octets);
 }
 
 void TLiaisonConsole::TimerTimer() {
     // A device that went away (an adapter pulled out) is looked for again at
     // every tick; meanwhile the cycle runs on and the link shows as lost.
-    if (ouvertUneFois_ && !port_.EstOuvert()) OuvrePort();
+    if (ouvertUneFois_ && !transport_->EstOuvert()) OuvrePort();
     Envoie(liaison_.Tick());
     Applique();
 }
 
-void TLiaisonConsole::Recu(const QByteArray& octets) {
+void TLiaisonConsole::Recu(std::string_view octets) {
     for (char c : octets) {
         if (!receptionActive_) continue;
         if (auto trame = captureData_.Ajoute(c)) {
@@ -85,7 +111,7 @@ void TLiaisonConsole::Recu(const QByteArray& octets) {
 }
 
 void TLiaisonConsole::CaptureDataMessage(const std::string& trame) {
-    timer_.stop();
+    transport_->ArreteMinuterie();
     const ResultatTrame r = liaison_.Trame(trame);
     Envoie(r.aEnvoyer);
     if (r.nouvellePression) emit pressionChange(QString::fromStdString(liaison_.TextePression));
@@ -107,19 +133,19 @@ void TLiaisonConsole::DemandeEnregistrement() {
                 Attendre(e.attenteMs);
             }
             Attendre(500);
-            port_.VideEntree();
+            transport_->VideEntree();
         }
     }
     occupe_ = false;
 }
 
 void TLiaisonConsole::MenuZeroCapClick() {
-    if (!port_.EstOuvert() || !liaison_.Connecte) {
+    if (!transport_->EstOuvert() || !liaison_.Connecte) {
         dialogues_.Erreur(QStringLiteral("La connexion avec la console n'est pas établie.\r\nLa remise à zéro du "
                                          "capteur est impossible immédiatement."));
         return;
     }
-    timer_.stop();
+    transport_->ArreteMinuterie();
     receptionActive_ = false;
     const Bouton choix = dialogues_.Message(
         GenreMessage::Information,

@@ -1,5 +1,7 @@
 #include "portserie.h"
 
+#include <QEventLoop>
+#include <algorithm>
 #include <array>
 
 namespace qrv {
@@ -18,9 +20,20 @@ ConfigurationPort ConfigurationPort::Depuis(const Reglages& r) {
     return c;
 }
 
-PortSerie::PortSerie(ConfigurationPort config, QObject* parent) : QObject(parent), config_(std::move(config)) {
-    connect(&port_, &QSerialPort::readyRead, this, [this] { emit recu(port_.readAll()); });
-    connect(&port_, &QSerialPort::errorOccurred, this, &PortSerie::Erreur);
+PortSerie::PortSerie(ConfigurationPort config) : config_(std::move(config)) {
+    horloge_.start();
+    minuterie_.setSingleShot(true);
+    minuterie_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&minuterie_, &QTimer::timeout, &minuterie_, [this] { Echu(); });
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { Arrive(port_.readAll().toStdString()); });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError e) { Erreur(e); });
+}
+
+PortSerie::~PortSerie() {
+    // Nothing may reach the link while the port goes.
+    QObject::disconnect(&port_, nullptr, &port_, nullptr);
+    minuterie_.stop();
 }
 
 bool PortSerie::Ouvre() {
@@ -45,14 +58,11 @@ void PortSerie::Ferme() {
     if (port_.isOpen()) port_.close();
 }
 
-bool PortSerie::Ecrit(std::string_view octets) {
+bool PortSerie::EcritPort(std::string_view octets) {
     if (!port_.isOpen()) return false;
     const auto n = port_.write(octets.data(), static_cast<qint64>(octets.size()));
     const bool ok = n == static_cast<qint64>(octets.size()) && (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(1000));
-    if (!ok) {
-        port_.close();
-        emit perdu();
-    }
+    if (!ok) port_.close();
     return ok;
 }
 
@@ -66,11 +76,17 @@ void PortSerie::VideEntree() {
     port_.readAll();
 }
 
+void PortSerie::Attendre(int ms) {
+    if (ms <= 0) return;
+    // Ticks and frames are handled meanwhile, as in the main loop.
+    QEventLoop boucle;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &boucle, &QEventLoop::quit);
+    boucle.exec();
+}
+
 void PortSerie::Erreur(QSerialPort::SerialPortError e) {
-    if (e == QSerialPort::ResourceError && port_.isOpen()) {
-        port_.close();
-        emit perdu();
-    }
+    // The device went away (a USB adapter pulled out).
+    if (e == QSerialPort::ResourceError && port_.isOpen()) port_.close();
 }
 
 }  // namespace qrv

@@ -67,6 +67,20 @@ TEST(Liaison, ProbesTheFourTypesInTurn) {
     }
 }
 
+// The reply wait is a setting of the cycle; it never drops below the
+// smallest period.
+TEST(Liaison, ReplyWaitIsASetting) {
+    struct Cas { std::optional<int> constructeur, fixe; int attendu; };
+    const Cas cas[] = {{{}, {}, kAttenteReponseMs}, {300, {}, 300}, {{}, 250, 250}, {0, {}, kPeriodeMinimaleMs},
+                       {{}, -5, kPeriodeMinimaleMs}};
+    for (const auto& c : cas) {
+        Liaison l = c.constructeur ? Liaison(100, *c.constructeur) : Liaison(100);
+        if (c.fixe) l.FixeAttenteReponse(*c.fixe);
+        l.Tick();
+        EXPECT_EQ(l.Intervalle(), c.attendu) << c.attendu;
+    }
+}
+
 struct CasConsole {
     const char* nom;
     std::string lecture;      // identification command that this console answers
