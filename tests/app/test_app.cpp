@@ -247,7 +247,8 @@ private slots:
         w.show();
         QVERIFY(d.messages.isEmpty());
         QTRY_VERIFY(!d.messages.isEmpty());
-        QVERIFY(d.Dernier().startsWith(QStringLiteral("Le port COM1")));
+        QCOMPARE(d.Dernier(), QStringLiteral("Le port COM1 (/dev/null/pas-de-console) est déjà occupé\r\nou n'existe pas "
+                                             "sur ce système."));
     }
 
     // The recent dossiers stand between the separator and "&Quitter".
