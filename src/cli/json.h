@@ -22,7 +22,7 @@ struct Valeur {
     std::vector<Valeur> elements;  // array
     std::vector<Membre> membres;   // object, in document order, keys unique
 
-    static Valeur Nul() { return {}; }
+    static Valeur Nul();
     static Valeur Booleen(bool b);
     static Valeur Chaine(std::string s);
     static Valeur Nombre(std::string lexeme);  // must be a valid JSON number
@@ -39,6 +39,9 @@ struct Membre {
     std::string cle;
     Valeur valeur;
 };
+
+// Defined once Membre is complete: a Valeur holds a vector of them.
+inline Valeur Valeur::Nul() { return {}; }
 
 // "null", "true", "a number", "a string", "an array", "an object".
 const char* NomType(Type t);

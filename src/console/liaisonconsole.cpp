@@ -45,8 +45,11 @@ TLiaisonConsole::~TLiaisonConsole() {
 }
 
 void TLiaisonConsole::Applique() {
-    if (liaison_.TimerActif()) transport_->ArmeMinuterie(liaison_.Intervalle());
-    else transport_->ArreteMinuterie();
+    if (liaison_.TimerActif()) {
+        transport_->ArmeMinuterie(liaison_.Intervalle());
+    } else {
+        transport_->ArreteMinuterie();
+    }
     emit affichageChange();
 }
 

@@ -103,8 +103,8 @@ void Ligne(TSuperPrint& sp, const TTest& t, int numero, int y) {
 
 void Norme(TSuperPrint& sp) {
     static const char* kLignes[] = {
-        "Les essais ont été réalisés suivant la norme européenne retranscrite en norme française NF EN 1610 "
-        "d'octobre 2015",
+        ("Les essais ont été réalisés suivant la norme européenne retranscrite en norme française NF EN 1610 "
+         "d'octobre 2015"),
         "\"Mise en œuvre et essai des branchements et collecteurs d'assainissement\"",
         "Méthode \"L\" pour les contrôles d'étanchéité à l'air.",
         "(Rappel :  LA = 10mB-7,5mB   LB = 50mB-40mB   LC = 100mB-85mB   LD = 200mB-185mB)",

@@ -317,7 +317,9 @@ private slots:
         QCOMPARE(b.dialogues.messages.first().genre, GenreMessage::Information);
         QCOMPARE(b.dialogues.messages.size(), avertit ? 2 : 1);
         if (avertit) QVERIFY(b.dialogues.Dernier().contains(QStringLiteral("Version actuelle : 01.03")));
-        const auto [n, t] = b.dialogues.aLaQuestion.front();
+        // Plain names: a lambda cannot capture a structured binding in C++20.
+        const std::size_t n = b.dialogues.aLaQuestion.front().first;
+        const std::int64_t t = b.dialogues.aLaQuestion.front().second;
         QVERIFY(b.Attend([&] { return b.ligne->Ecrits().size() >= n + std::size_t(ecrits.size()); }));
         QCOMPARE(b.Ecrits(n, t, std::size_t(ecrits.size())), ecrits);
         QVERIFY(b.liaison->Connecte());
@@ -373,7 +375,9 @@ private slots:
         QVERIFY(b.Attend([&] { return !b.dialogues.aLaQuestion.empty(); }));
         QVERIFY(b.dialogues.Textes().first().startsWith(
             QStringLiteral("Les données d'étalonnage de la console ne semblent pas avoir été initialisées.")));
-        const auto [n, t] = b.dialogues.aLaQuestion.front();
+        // Plain names: a lambda cannot capture a structured binding in C++20.
+        const std::size_t n = b.dialogues.aLaQuestion.front().first;
+        const std::int64_t t = b.dialogues.aLaQuestion.front().second;
         QCOMPARE(formulaires, reponse == int(Bouton::Non) ? 1 : 0);
         QVERIFY(b.Attend([&] { return b.ligne->Ecrits().size() >= n + std::size_t(ecrits.size()); }));
         QCOMPARE(b.Ecrits(n, t, std::size_t(ecrits.size())), ecrits);
