@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "commanderapport.h"
+#include "en1610.h"
+#include "rejoueair.h"
 #include "dossierjson.h"
 #include "fichiersur.h"
 #include "json.h"
@@ -79,6 +81,10 @@ std::string Usage() {
     return "usage: qrv dump FILE.QRV\n"
            "       qrv build FILE.json -o FILE.QRV\n"
            "       qrv report FILE.QRV -o FILE.pdf [--pages FIRST-LAST]\n"
+           "       qrv en1610 air --type TYPE --diametre D --materiau M [--impregnation]\n"
+           "                      [--p0 X --dp Y] [--json]\n"
+           "       qrv rejoue-air FILE.QRV --test N --pressions READINGS\n"
+           "                      [--console BP|HP|BP/NG|HP/NG] [--phase-test] -o OUT.QRV\n"
            "       qrv --help\n"
            "\n"
            "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
@@ -88,6 +94,12 @@ std::string Usage() {
            "report writes the inspection report of FILE.QRV as a PDF file, with the\n"
            "       dossier's own options, all pages or pages FIRST to LAST; progress\n"
            "       on standard error. The file appears only once complete.\n"
+           "en1610 air prints the EN 1610 parameters of an air test as the definition\n"
+           "       form derives them: the four methods, or \"Non Standard\" with --p0/--dp.\n"
+           "       TYPE: canalisation, branchement-canalisation, branchement-regard, regard.\n"
+           "rejoue-air runs test N of FILE.QRV through the air test run, one reading per\n"
+           "       200 ms tick (lines PRESSURE or PRESSURE COUNT of READINGS), prints\n"
+           "       what the run did and writes the dossier with the test as it ended.\n"
            "\n"
            "Exit status: 0 on success, 1 when a file or the document cannot be used,\n"
            "2 when the command line is wrong.\n";
@@ -105,6 +117,8 @@ int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ost
         if (commande == "dump") return Dump(args, sortie, erreurs);
         if (commande == "build") return Build(args, erreurs);
         if (commande == "report") return Report(args, erreurs);
+        if (commande == "en1610") return En1610(args, sortie, erreurs);
+        if (commande == "rejoue-air") return RejoueAir(args, sortie, erreurs);
         throw ErreurUsage{"unknown command " + commande};
     } catch (const ErreurUsage& e) {
         erreurs << "qrv: " << e.quoi << "\n\n" << Usage();

@@ -1,0 +1,439 @@
+// The air test run replayed on ticks: verdicts, samples, guidance, console
+// bytes, closing, and the readings that stop.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "airrun.h"
+#include "vocabulaire.h"
+
+namespace qrv {
+namespace {
+
+const Instant kCreation{2024, 5, 6, 7, 8, 9};
+const Instant kEssai{2024, 6, 14, 15, 4, 5};
+
+// A run window without a window: one reading per 200 ms tick.
+struct Banc {
+    TTest test{kCreation};
+    OptionsRun options;
+    std::unique_ptr<DeroulementAir> run;
+    std::int64_t t = 0;
+    std::vector<std::string> octets;  // each console command, as hex
+
+    explicit Banc(const std::string& p0 = "100", const std::string& dp = "15", const std::string& T = "300",
+                  bool ng = true, bool debug = false) {
+        test.PressionDepart = p0;
+        test.ChutePression = dp;
+        test.DureeTest = T;
+        options.consoleNG = ng;
+        options.modeDebug = debug;
+        options.horloge = [] { return kEssai; };
+        run = std::make_unique<DeroulementAir>(test, options);
+        Note(run->Affiche(t));
+    }
+    void Note(const SortieRun& s) {
+        for (const auto& e : s.evenements)
+            if (e.type == Evenement::Type::Console) octets.push_back(OctetsHex(e.texte));
+    }
+    void Lecture(double p, bool connecte = true) {
+        t += kPeriodeTickMs;
+        Note(run->Mesure(p, t));
+        Note(run->Tick(t, connecte));
+    }
+    void Lectures(double p, int n) {
+        for (int i = 0; i < n && !run->Fermee(); ++i) Lecture(p);
+    }
+    // A tick with no new reading.
+    void TickSeul(bool connecte = true) {
+        t += kPeriodeTickMs;
+        Note(run->Tick(t, connecte));
+    }
+    // The section starts empty: the first reading lights the up arrow.
+    void Stabilisation() {
+        Note(*run->DemarreStabilisation(t, true, std::nullopt));
+        Lecture(0.0);
+    }
+    // Straight into the test phase, waiting for p0.
+    void PhaseTest() {
+        Stabilisation();
+        Lecture(1.1 * std::stod(test.PressionDepart));
+        Note(run->Suivant(t, true));
+    }
+};
+
+// ------------------------------------------------------------- whole tests
+
+struct Profil {
+    const char* nom;
+    std::string p0, dp;
+    std::vector<std::pair<double, int>> lectures;  // the test phase, from its first tick
+    std::string_view verdict;
+    int nbMesures;
+    std::string dureeEffective, pressionFinale;
+    double securite;  // the reading that ends the depressurisation
+};
+void PrintTo(const Profil& p, std::ostream* os) { *os << p.nom; }
+
+class Verdict : public testing::TestWithParam<Profil> {};
+
+TEST_P(Verdict, EnFinDEssaiPuisDepressurisation) {
+    const Profil& c = GetParam();
+    Banc b(c.p0, c.dp);
+    b.PhaseTest();
+    for (const auto& [p, n] : c.lectures) b.Lectures(p, n);
+    EXPECT_EQ(b.run->PhaseEssai(), 5);
+    EXPECT_TRUE(b.run->EnDepressurisation());
+    EXPECT_FALSE(b.run->Fermee());
+    // One step short of the safe pressure, the wait goes on.
+    b.Lecture(c.securite + (std::stod(c.p0) >= 0 ? 0.1 : -0.1));
+    EXPECT_TRUE(b.run->EnDepressurisation());
+    b.Lecture(c.securite);
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, c.verdict);
+    EXPECT_EQ(b.test.NbMesures, c.nbMesures);
+    EXPECT_EQ(b.test.DureeEffective, c.dureeEffective);
+    EXPECT_EQ(b.test.PressionFinale, c.pressionFinale);
+    EXPECT_EQ(b.test.Mesures.size(), 1500u);
+    EXPECT_FLOAT_EQ(b.test.Mesures[static_cast<std::size_t>(c.nbMesures - 1)], static_cast<float>(c.lectures.back().first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Verdict,
+    testing::Values(
+        // The first tick only sees the pressure come down to p0: 1500 running ticks follow.
+        Profil{"tenue_a_95", "100", "15", {{95.0, 1501}}, kConforme, 1500, "300", "95.0", 15},
+        Profil{"chute_a_84_9_apres_120_s", "100", "15", {{95.0, 601}, {84.9, 1}}, kNonConforme, 601, "120", "84.9", 15},
+        Profil{"exactement_85_reste_dans_la_bande", "100", "15", {{95.0, 1}, {85.0, 1500}}, kConforme, 1500, "300", "85.0", 15},
+        Profil{"vide_tenu", "-100", "15", {{-95.0, 1501}}, kConforme, 1500, "300", "-95.0", -5},
+        Profil{"vide_qui_remonte_au_dessus_de_moins_85", "-100", "15", {{-95.0, 301}, {-84.9, 1}}, kNonConforme, 301, "60",
+               "-84.9", -5},
+        Profil{"vide_exactement_moins_85", "-100", "15", {{-95.0, 1}, {-85.0, 1500}}, kConforme, 1500, "300", "-85.0", -5}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST(Run, EnregistreCeQueLEssaiAFait) {
+    Banc b;
+    ValeursConsole console{"212-2403", "L12345/78", {2023, 2, 1}, 1.0};
+    b.Note(*b.run->DemarreStabilisation(b.t, true, console));
+    b.Lecture(0.0);
+    EXPECT_EQ(b.test.NumConsole, "212-2403");
+    EXPECT_EQ(b.test.NumCapteur, "L12345/78");
+    EXPECT_EQ(b.test.DateEtalonnage, "01/02/2023");
+    b.Lectures(110.0, 1501);  // the stopwatch starts at the first tick: 1500 ticks later, 300 s
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_EQ(b.test.Stabilisation, "5mn 0s");
+    EXPECT_EQ(b.test.DateTest, "14/06/2024");
+    EXPECT_EQ(b.test.HeureTest, "15:04:05");
+    EXPECT_EQ(b.test.NbMesures, 0);
+    EXPECT_EQ(b.run->DureeDecompte(), 300);
+    EXPECT_EQ(b.run->LabAttente(), "Démarrage du test à 100.0mB : dépressurisation lente...");
+}
+
+TEST(Run, StabilisationDe300SecondesApresLaMontee) {
+    Banc b;
+    b.Stabilisation();
+    b.Lectures(108.0, 50);  // below 108.5 %: the stopwatch waits
+    EXPECT_EQ(b.run->PhaseEssai(), 2);
+    b.Lectures(109.0, 1500);  // 299.8 s
+    EXPECT_EQ(b.run->PhaseEssai(), 2);
+    b.Lecture(109.0);
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_TRUE(b.run->AttenteDepart());
+    EXPECT_EQ(b.run->Page(), 2);
+}
+
+TEST(Run, DejaAuDessusDe108_5PourCentLeChronoNeDemarrePas) {
+    Banc b;
+    b.Note(*b.run->DemarreStabilisation(b.t, true, std::nullopt));
+    b.Lectures(110.0, 1600);  // the up arrow never lit
+    EXPECT_EQ(b.run->PhaseEssai(), 2);
+    EXPECT_EQ(b.test.Stabilisation, "0mn 0s");
+}
+
+TEST(Run, StabilisationInjectee) {
+    Banc b;
+    b.options.stabilisationS = 10;
+    b.run = std::make_unique<DeroulementAir>(b.test, b.options);
+    b.run->Affiche(b.t);
+    b.Stabilisation();
+    b.Lectures(110.0, 50);
+    EXPECT_EQ(b.run->PhaseEssai(), 2);
+    b.Lecture(110.0);
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+}
+
+struct Guidage {
+    double p;
+    bool monte, descend;
+};
+
+TEST(Run, FlechesDeGuidage) {
+    // Thresholds 1.05, 1.085, 1.1 and 1.15 times |p0|, for a pressure and a vacuum test.
+    const std::vector<Guidage> etapes = {
+        {50, true, false},      {104.9, true, false},  {108.4, true, false}, {108.5, false, false},
+        {114.9, false, false},  {115.0, false, true},  {110.0, false, true}, {109.9, false, false},
+        {105.0, false, false},  {104.9, true, false},
+    };
+    for (double signe : {1.0, -1.0}) {
+        Banc b(signe > 0 ? "100" : "-100");
+        b.Stabilisation();
+        for (const auto& e : etapes) {
+            b.Lecture(signe * e.p);
+            EXPECT_EQ(b.run->FlecheMonte(), e.monte) << signe * e.p;
+            EXPECT_EQ(b.run->FlecheDescend(), e.descend) << signe * e.p;
+        }
+    }
+}
+
+TEST(Run, SuivantPendantLaStabilisation) {
+    Banc b;
+    b.Stabilisation();
+    b.Lecture(99.9);
+    EXPECT_FALSE(b.run->SuivantActif());
+    b.Lecture(100.0);
+    EXPECT_TRUE(b.run->SuivantActif());
+    EXPECT_TRUE(b.run->DemandeConfirmation());
+    b.Note(b.run->Suivant(b.t, false));  // "No"
+    EXPECT_EQ(b.run->PhaseEssai(), 2);
+    EXPECT_EQ(b.run->Page(), 1);
+    b.Note(b.run->Suivant(b.t, true));
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_TRUE(b.run->Precedent());
+    EXPECT_FALSE(b.run->SuivantActif());
+}
+
+// ------------------------------------------------------------- console bytes
+
+struct Console {
+    const char* nom;
+    std::string p0;
+    bool ng;
+    std::vector<std::string> octets;
+};
+void PrintTo(const Console& c, std::ostream* os) { *os << c.nom; }
+
+class OctetsConsole : public testing::TestWithParam<Console> {};
+
+TEST_P(OctetsConsole, DUnBoutALAutre) {
+    const Console& c = GetParam();
+    Banc b(c.p0, "15", "300", c.ng);
+    b.Stabilisation();
+    const double signe = c.p0[0] == '-' ? -1 : 1;
+    b.Lectures(signe * 110, 1501);
+    b.Lectures(signe * 101, 3);  // still waiting for p0
+    b.Lectures(signe * 100, 1501);
+    b.Lectures(signe * 50, 3);  // depressurising
+    b.Lectures(signe > 0 ? 15 : -5, 1);
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, kConforme);
+    EXPECT_EQ(b.octets, c.octets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, OctetsConsole,
+    testing::Values(Console{"ng_p0_100", "100", true, {"B9 00 6E", "BA 00 64", "B8", "BB 00 0F", "B8"}},
+                    Console{"ng_vide", "-100", true, {"B8"}},
+                    Console{"famille_texte", "100", false, {}}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST(Run, CommandesNG) {
+    EXPECT_EQ(OctetsHex(CommandeNG('\xB9', 110)), "B9 00 6E");
+    EXPECT_EQ(OctetsHex(CommandeNG('\xB9', 220)), "B9 00 DC");
+    EXPECT_EQ(OctetsHex(CommandeNG('\xBA', 300)), "BA 01 2C");
+}
+
+// ------------------------------------------------------------- closing
+
+enum class Avant { Rien, Stabilisation, Essai };
+struct Fermeture {
+    const char* nom;
+    Avant avant;
+    double p;
+    bool stop, question, annule;
+    std::string_view verdict;
+    bool fermee;  // at once, without a depressurisation to wait for
+};
+void PrintTo(const Fermeture& f, std::ostream* os) { *os << f.nom; }
+
+class Fermer : public testing::TestWithParam<Fermeture> {};
+
+TEST_P(Fermer, VerdictSelonLaPhase) {
+    const Fermeture& c = GetParam();
+    Banc b;
+    if (c.avant != Avant::Rien) b.Stabilisation();
+    if (c.avant == Avant::Essai) {
+        b.Lecture(110);
+        b.Note(b.run->Suivant(b.t, true));
+        b.Lectures(95, 10);
+    }
+    b.Lecture(c.p);
+    EXPECT_EQ(b.run->QuestionFermeture(), c.question);
+    b.Note(c.stop ? b.run->Stop(b.t) : b.run->Ferme(b.t, c.annule));
+    EXPECT_EQ(b.run->Fermee(), c.fermee);
+    if (!c.annule) {
+        EXPECT_EQ(b.run->PhaseEssai(), 2);  // Ignore: the run goes on
+        return;
+    }
+    b.Lectures(15, 1);
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, Fermer,
+    testing::Values(
+        Fermeture{"avant_la_stabilisation", Avant::Rien, 0, false, false, true, kNonEffectue, true},
+        Fermeture{"stabilisation_sans_pression", Avant::Stabilisation, 5, false, false, true, kPressurisationImpossible, true},
+        Fermeture{"stabilisation_sous_pression_ignorer", Avant::Stabilisation, 105, false, true, false, kNonEffectue, false},
+        Fermeture{"stabilisation_sous_pression_annuler", Avant::Stabilisation, 105, false, true, true,
+                  kPressurisationImpossible, false},
+        Fermeture{"essai_sous_pression_annuler", Avant::Essai, 95, false, true, true, kInterruptionOperateur, false},
+        Fermeture{"stop_avant_la_stabilisation", Avant::Rien, 0, true, false, true, kInterruptionOperateur, true},
+        Fermeture{"stop_pendant_l_essai", Avant::Essai, 95, true, true, true, kInterruptionOperateur, false}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST(Run, StopPendantLAttenteDeP0NArretePasLeDegonflage) {
+    Banc b;
+    b.PhaseTest();
+    b.Lecture(105);
+    b.octets.clear();
+    b.Note(b.run->Stop(b.t));
+    b.Lectures(90, 3);  // the pressure passes p0 while the console deflates
+    b.Lecture(15);
+    EXPECT_EQ(b.octets, (std::vector<std::string>{"BB 00 0F", "B8"}));
+    EXPECT_EQ(b.test.Resultat, kInterruptionOperateur);
+}
+
+// ------------------------------------------------------------- readings that stop
+
+TEST(Run, LiaisonPerdueEnCoursDEssai) {
+    Banc b;
+    b.PhaseTest();
+    b.Lectures(95, 101);
+    b.Lecture(95, false);
+    EXPECT_EQ(b.run->PhaseEssai(), 5);
+    EXPECT_EQ(b.test.Resultat, kNonEffectue);
+    EXPECT_EQ(b.test.NbMesures, 100);
+    EXPECT_FALSE(b.run->Message().empty());
+    EXPECT_TRUE(b.run->EnDepressurisation());
+    b.Lecture(10);
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, kNonEffectue);  // not "CONFORME" at completion
+    EXPECT_EQ(b.test.NbMesures, 100);
+}
+
+TEST(Run, LeModeDebugNeSurveillePasLaLiaison) {
+    Banc b("100", "15", "300", false, true);
+    b.PhaseTest();
+    b.Lectures(95, 11);
+    b.Lecture(95, false);
+    for (int i = 0; i < 30; ++i) b.TickSeul(false);
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_TRUE(b.run->Message().empty());
+}
+
+TEST(Run, TroisSecondesSansMesure) {
+    Banc b;
+    b.PhaseTest();
+    b.Lectures(95, 11);
+    for (int i = 0; i < 15; ++i) b.TickSeul();  // 3 s after the last reading
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_EQ(b.test.NbMesures, 25);
+    b.TickSeul();
+    EXPECT_EQ(b.run->PhaseEssai(), 5);
+    EXPECT_EQ(b.test.Resultat, kNonEffectue);
+    EXPECT_EQ(b.test.NbMesures, 25);
+    EXPECT_TRUE(b.run->EnDepressurisation());
+}
+
+TEST(Run, DixSecondesSansMesurePendantLaDepressurisation) {
+    Banc b;
+    b.PhaseTest();
+    b.Lectures(95, 11);
+    b.Lecture(80);  // out of the band
+    EXPECT_TRUE(b.run->EnDepressurisation());
+    const std::int64_t derniere = b.t;
+    b.octets.clear();
+    EXPECT_FALSE(b.run->AttenteSansLecture(derniere + 10000));
+    b.Note(b.run->TermineAttente(derniere + 10000));
+    EXPECT_TRUE(b.run->EnDepressurisation());
+    EXPECT_TRUE(b.run->AttenteSansLecture(derniere + 10200));
+    b.Note(b.run->TermineAttente(derniere + 10200));
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, kNonConforme);
+    // The completion deflates once more and waits no more; the console is never told to stop.
+    EXPECT_EQ(b.octets, (std::vector<std::string>{"BB 00 0F"}));
+}
+
+// ------------------------------------------------------------- durations with decimals
+
+struct Duree {
+    std::string T, stocke;
+    int ticks;
+};
+
+TEST(Run, DureeEntiereCommeLeDossier) {
+    for (const Duree& d : {Duree{"300", "300", 1500}, Duree{"2.5", "2", 10}, Duree{"3.5", "4", 20}, Duree{"0.4", "1", 5}}) {
+        Banc b("100", "15", d.T);
+        b.PhaseTest();
+        b.Lectures(95, d.ticks);  // the first tick only starts the time
+        EXPECT_EQ(b.run->PhaseEssai(), 4) << d.T;
+        b.Lecture(95);
+        EXPECT_EQ(b.run->PhaseEssai(), 5) << d.T;
+        EXPECT_EQ(b.test.DureeTest, d.stocke);
+        EXPECT_EQ(b.test.Mesures.size(), static_cast<std::size_t>(d.ticks));
+        EXPECT_EQ(b.test.NbMesures, d.ticks);
+        EXPECT_EQ(b.test.DureeEffective, d.stocke);
+    }
+}
+
+// ------------------------------------------------------------- dial and texts
+
+struct Cadran {
+    const char* methode;
+    double p0, dp;
+    double min, max;
+    int graduations, etiquettes, zone1, zone2;
+    Couleur bas;
+};
+
+TEST(Run, EchelleDuCadran) {
+    for (const Cadran& c : {
+             Cadran{"10mB-7,5mB", 10, 2.5, 5.5, 12, 130, 13, 31, 39, kRouge},
+             Cadran{"50mB-40mB", 50, 10, 35, 55, 100, 10, 25, 50, kRouge},
+             Cadran{"100mB-85mB", 100, 15, 80, 110, 120, 12, 17, 50, kRouge},
+             Cadran{"200mB-185mB", 200, 15, 175, 220, 90, 9, 22, 34, kRouge},
+             Cadran{"Non Standard", 100, 15, 75, 110, 100, 10, 29, 42, kRouge},
+             Cadran{"Non Standard", 10, 2.5, 0, 11, 100, 10, 68, 23, kRouge},
+             Cadran{"Non Standard", -100, 15, -110, -75, 100, 10, 29, 43, kOrange},
+             Cadran{"Non Standard", 0, 15, -5, 0, 100, 10, 100, 300, kOrange},
+         }) {
+        const EchelleCadran e = EchelleDuCadran(c.methode, c.p0, c.dp);
+        SCOPED_TRACE(std::string(c.methode) + " " + std::to_string(c.p0));
+        EXPECT_DOUBLE_EQ(e.minimum, c.min);
+        EXPECT_DOUBLE_EQ(e.maximum, c.max);
+        EXPECT_EQ(e.graduations, c.graduations);
+        EXPECT_EQ(e.etiquettes, c.etiquettes);
+        EXPECT_EQ(e.zone1, c.zone1);
+        EXPECT_EQ(e.zone2, c.zone2);
+        EXPECT_EQ(e.couleurs[0], c.bas);
+        EXPECT_EQ(e.aiguilleEnBas, c.p0 >= 0);
+    }
+}
+
+TEST(Run, TextePression) {
+    for (const auto& [p, texte] : std::vector<std::pair<double, std::string>>{
+             {95, "95.0"}, {84.9, "84.9"}, {-85, "-85.0"}, {84.25, "84.3"}, {-84.25, "-84.3"},
+             {84.75, "84.8"}, {-0.04, "0.0"}, {12345.6, "12346.0"}}) {
+        EXPECT_EQ(TextePression(p), texte) << p;
+    }
+}
+
+}  // namespace
+}  // namespace qrv
