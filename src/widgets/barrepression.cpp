@@ -1,0 +1,85 @@
+#include "barrepression.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace qrv {
+
+namespace {
+
+constexpr double kMarge = 4;
+
+QFont Police(const QFont& base, double taille, bool gras) {
+    QFont f = base;
+    f.setPixelSize(static_cast<int>(taille));
+    f.setBold(gras);
+    return f;
+}
+
+QString Nombre(double v) { return QString::number(v, 'f', 1); }
+
+}  // namespace
+
+TBarrePression::TBarrePression(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+}
+
+void TBarrePression::FixeBornes(double min, double max) {
+    min_ = min;
+    max_ = max;
+    update();
+}
+
+void TBarrePression::FixeValeur(double valeur) {
+    if (std::isnan(valeur) || valeur == valeur_) return;
+    valeur_ = valeur;
+    update();
+}
+
+void TBarrePression::FixeCouleur(const QColor& couleur) {
+    if (couleur == couleur_) return;
+    couleur_ = couleur;
+    update();
+}
+
+QString TBarrePression::Texte() const { return QStringLiteral("%1 mB").arg(Nombre(valeur_)); }
+
+QRectF TBarrePression::RectBarre() const {
+    // The value's line on top, the bar below it, the bounds on its right.
+    const double haut = kMarge + std::max(14.0, height() * 0.07) * 1.4;
+    const double largeur = std::max(12.0, (width() - 2 * kMarge) * 0.5);
+    return {kMarge + 1, haut + 1, largeur - 2, std::max(2.0, height() - haut - kMarge - 2)};
+}
+
+void TBarrePression::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF barre = RectBarre();
+
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(kFond);
+    p.drawRect(barre.adjusted(-0.5, -0.5, 0.5, 0.5));
+    const double part = max_ > min_ ? std::clamp((valeur_ - min_) / (max_ - min_), 0.0, 1.0) : 0.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(couleur_);
+    p.drawRect(QRectF(barre.left(), barre.bottom() - barre.height() * part, barre.width(), barre.height() * part));
+
+    const double taille = std::max(14.0, height() * 0.07);
+    p.setPen(palette().color(QPalette::WindowText));
+    // The value's line shrinks rather than lose its ends.
+    QFont valeur = Police(font(), taille, true);
+    while (valeur.pixelSize() > 8 && QFontMetricsF(valeur).horizontalAdvance(Texte()) > width() - 2)
+        valeur.setPixelSize(valeur.pixelSize() - 1);
+    p.setFont(valeur);
+    p.drawText(QRectF(0, kMarge, width(), taille * 1.3), Qt::AlignCenter, Texte());
+
+    p.setFont(Police(font(), taille * 0.75, false));
+    const double xb = barre.right() + 6, lb = width() - xb;
+    const double hl = taille;
+    p.drawText(QRectF(xb, barre.top(), lb, hl), Qt::AlignLeft | Qt::AlignTop, Nombre(max_));
+    p.drawText(QRectF(xb, barre.bottom() - hl, lb, hl), Qt::AlignLeft | Qt::AlignBottom, Nombre(min_));
+}
+
+}  // namespace qrv
