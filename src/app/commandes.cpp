@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "assistrealisetestform.h"
 #include "configurationdlg.h"
 #include "defauts.h"
 #include "dialogues.h"
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
+#include "liaisonconsole.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
+#include "saisienouveautestform.h"
 #include "supptestform.h"
 
 namespace qrv {
@@ -175,5 +178,46 @@ void TMainWindow::OrdonnerTestClick() { EditeListe(ordonner_); }
 void TMainWindow::MenuSuppMultiClick() { EditeListe(suppression_); }
 
 void TMainWindow::ConfigurationClick() { configuration_->exec(); }
+
+}  // namespace qrv
+
+namespace qrv {
+
+void TMainWindow::NouvTestAirClick(GenreAir genre) {
+    const DateCalendrier& etalonnage = liaison_->Etat().Console.DateEtalonnage;
+    switch (VerifieEntree(liaison_->Connecte(), ModeDebug, etalonnage.annee, etalonnage.mois, etalonnage.jour,
+                          Maintenant())) {
+        case EntreeAir::LiaisonInterrompue:
+            dialogues_.Erreur(QString::fromUtf8(kMessageLiaison.data(), qsizetype(kMessageLiaison.size())));
+            return;
+        case EntreeAir::EtalonnageAncien:
+            if (!dialogues_.OuiNon(GenreMessage::Avertissement,
+                                   QString::fromUtf8(kMessageEtalonnage.data(), qsizetype(kMessageEtalonnage.size()))))
+                return;
+            break;
+        case EntreeAir::Autorisee: break;
+    }
+    ValideAffichage();
+    TTest& test = AjouteTestAir(Rapport, genre);
+    if (saisieTest_->Execute(test, genre) == QDialog::Accepted) {
+        LancerTest();
+        return;
+    }
+    Rapport.SupprimeTestCourant();
+    MontreTestCourant();
+}
+
+void TMainWindow::LancerTest() {
+    TTest* test = Rapport.TestCourant();
+    if (test == nullptr) return;
+    OptionsRun options;
+    options.consoleNG = liaison_->EstConsoleNG();
+    options.modeDebug = ModeDebug;
+    options.pressionMaxDegonflage = reglages_.PressionMaxDegonflage;
+    run_->Execute(*test, std::move(options));
+    ConstruitArbre();
+    MontreTestCourant();
+    Rapport.Modifie = true;
+}
 
 }  // namespace qrv

@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <array>
+#include <tuple>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "assistrealisetestform.h"
 #include "configurationdlg.h"
 #include "defauts.h"
 #include "dialogues.h"
@@ -25,6 +28,7 @@
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "resumeetanchform.h"
+#include "saisienouveautestform.h"
 #include "saisieetalonform.h"
 #include "supptestform.h"
 #include "vocabulaire.h"
@@ -40,9 +44,8 @@ constexpr int kRoleGenre = Qt::UserRole;
 constexpr int kRoleIdentifiant = Qt::UserRole + 1;
 
 // Commands whose behaviour comes with later work: present, never enabled yet.
-const QStringList kNonCables = {"NouvCana", "NouvBrCollecteur", "NouvBrRegard", "NouvRegard", "SaisieEau",
-                                "ModifEau", "MiseEnPage", "Imprimer", "Apercu", "BtnPdf", "BtnImprimer",
-                                "BtnApercu"};
+const QStringList kNonCables = {"SaisieEau", "ModifEau", "MiseEnPage", "Imprimer", "Apercu",
+                                "BtnPdf",    "BtnImprimer", "BtnApercu"};
 
 QIcon Icone(const char* nom) { return QIcon(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nom))); }
 
@@ -163,6 +166,21 @@ void TMainWindow::ConstruitFenetre() {
         return etalon_->DonneesEtalon();
     };
     connect(liaison_, &TLiaisonConsole::affichageChange, this, &TMainWindow::AfficherConnexion);
+
+    saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
+    LiaisonRun lien;
+    lien.connecte = [this] { return liaison_->Connecte(); };
+    lien.consoleNG = [this] { return liaison_->EstConsoleNG(); };
+    lien.console = [this]() -> std::optional<ValeursConsole> {
+        if (!liaison_->Connecte()) return std::nullopt;
+        return liaison_->Etat().Console;
+    };
+    lien.envoie = [this](std::string_view octets) { liaison_->Envoie(octets); };
+    run_ = new TAssistRealiseTestForm(dialogues_, std::move(lien), this);
+    // Every reading of the console reaches the run while it is shown.
+    connect(liaison_, &TLiaisonConsole::pressionChange, this, [this] {
+        if (run_->isVisible()) run_->NouvelleMesure(liaison_->PressionActuelle());
+    });
 }
 
 void TMainWindow::AfficherConnexion() {
@@ -217,10 +235,14 @@ void TMainWindow::ConstruitMenus() {
     nouveau->menuAction()->setObjectName(QStringLiteral("NouveauTest"));
     nouveau->menuAction()->setStatusTip(QStringLiteral("Lancer un nouveau test"));
     nouveau->menuAction()->setEnabled(false);  // until the window is shown
-    NouvelleAction(nouveau, "NouvCana", "Canalisation", "Lancer un nouveau test");
-    NouvelleAction(nouveau, "NouvBrCollecteur", "Branchement sur collecteur", "Lancer un nouveau test");
-    NouvelleAction(nouveau, "NouvBrRegard", "Branchement sur regard", "Lancer un nouveau test");
-    NouvelleAction(nouveau, "NouvRegard", "Regard de visite", "Lancer un nouveau test");
+    const std::array<std::tuple<const char*, const char*, GenreAir>, 4> kGenres = {{
+        {"NouvTestAirCana", "Canalisation", GenreAir::Canalisation},
+        {"NouvTestAirBraCana", "Branchement sur collecteur", GenreAir::BranchementCanalisation},
+        {"NouvTestAirBraRegard", "Branchement sur regard", GenreAir::BranchementRegard},
+        {"NouvTestAirRegard", "Regard de visite", GenreAir::Regard}}};
+    for (const auto& [nom, texte, genre] : kGenres)
+        connect(NouvelleAction(nouveau, nom, texte, "Lancer un nouveau test"), &QAction::triggered, this,
+                [this, g = genre] { NouvTestAirClick(g); });
     connect(NouvelleAction(m, "BtnSupprTest", "&Supprimer", "Supprime le défaut sélectionné"), &QAction::triggered,
             this, &TMainWindow::BtnSupprTestClick);
     connect(NouvelleAction(m, "MenuSuppMulti", "Suppression &multiple"), &QAction::triggered, this,

@@ -30,6 +30,9 @@ class TSuppTestForm;
 class TLiaisonConsole;
 class TVoyant;
 class TSaisieDonneesEtalonForm;
+class TSaisieNouveauTestForm;
+class TAssistRealiseTestForm;
+enum class GenreAir;
 
 // Kinds of tree node.
 enum class Noeud : int { PageGarde = 0, Essais = 3, Test = 6 };
@@ -65,6 +68,11 @@ public:
     void BtnSupprTestClick();
     void OrdonnerTestClick();
     void MenuSuppMultiClick();
+    // The four kinds of "&Nouveau test...": the two preconditions, a new test
+    // pre-filled from the last one, its characteristics, then the run.
+    void NouvTestAirClick(GenreAir genre);
+    // Runs the current test through the run window, then shows it.
+    void LancerTest();
     void VersZIPClick();
     void DepuisZIPClick();
     void ConfigurationClick();
@@ -81,6 +89,8 @@ public:
     TConfigurationDlg* DialogueConfiguration() const { return configuration_; }
     TLiaisonConsole* Liaison() const { return liaison_; }
     TSaisieDonneesEtalonForm* DialogueEtalon() const { return etalon_; }
+    TSaisieNouveauTestForm* DialogueNouveauTest() const { return saisieTest_; }
+    TAssistRealiseTestForm* DialogueRun() const { return run_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
@@ -120,6 +130,8 @@ private:
     TOrdonneTestDlg* ordonner_ = nullptr;
     TSuppTestForm* suppression_ = nullptr;
     TSaisieDonneesEtalonForm* etalon_ = nullptr;
+    TSaisieNouveauTestForm* saisieTest_ = nullptr;
+    TAssistRealiseTestForm* run_ = nullptr;
     TLiaisonConsole* liaison_ = nullptr;
     QLabel* labelConnexion_ = nullptr;
     TVoyant* voyant_ = nullptr;

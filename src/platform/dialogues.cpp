@@ -48,6 +48,7 @@ Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bout
             case Bouton::Annuler: bouton = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole); break;
             case Bouton::Oui: bouton = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole); break;
             case Bouton::Non: bouton = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole); break;
+            case Bouton::Ignorer: bouton = box.addButton(QStringLiteral("&Ignorer"), QMessageBox::AcceptRole); break;
             case Bouton::Aucun: break;
         }
         if (bouton) correspondance.append({bouton, b});

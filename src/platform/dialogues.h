@@ -12,7 +12,7 @@ class QWidget;
 
 namespace qrv {
 
-enum class Bouton { Aucun, Ok, Annuler, Oui, Non };
+enum class Bouton { Aucun, Ok, Annuler, Oui, Non, Ignorer };
 enum class GenreMessage { Erreur, Avertissement, Information, Confirmation };
 
 struct DemandeFichier {

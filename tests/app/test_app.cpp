@@ -8,8 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "assistrealisetestform.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
 #include "libelles.h"
@@ -17,6 +24,7 @@
 #include "ordonnetestdlg.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
+#include "saisienouveautestform.h"
 #include "supptestform.h"
 #include "vocabulaire.h"
 
@@ -181,7 +189,7 @@ private slots:
             QVERIFY(A("BtnSupprTest")->isEnabled());
             QCOMPARE(w_->Rapport.IndexCourant(), 1);
         }
-        for (const char* nom : {"NouvCana", "SaisieEau", "ModifEau", "Imprimer", "BtnPdf"})
+        for (const char* nom : {"SaisieEau", "ModifEau", "Imprimer", "BtnPdf"})
             QVERIFY2(!A(nom)->isEnabled(), nom);
         QVERIFY(A("NouveauTest")->isEnabled());
         QVERIFY(!A("Archivage")->isVisible());
@@ -375,6 +383,82 @@ private slots:
         QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ADEBC"));
         QCOMPARE(liste->count(), 5);
         dlg->accept();
+    }
+
+    // A "Non Standard" air test of 10 s from the menu, in debug mode: the
+    // characteristics form, then the run on the test's clock, then the test
+    // in the dossier and the tree.
+    void airTestFromTheMenu() {
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        std::int64_t t = 0;
+        TAssistRealiseTestForm* run = w.DialogueRun();
+        run->FixeHorloge([&t] { return t; });
+        const auto ticks = [&](int n, double p) {
+            for (int i = 0; i < n && run->isVisible(); ++i) {
+                t += 200;
+                run->NouvelleMesure(p);
+                run->TimerSerieTimer();
+                QCoreApplication::processEvents();
+            }
+        };
+        QTimer::singleShot(0, &w, [&] {
+            TSaisieNouveauTestForm* f = w.DialogueNouveauTest();
+            QVERIFY(f->isVisible());
+            for (const auto& [nom, texte] : {std::pair{"Diam", "300"}, {"Long", "25"}, {"Reg1", "R1"}}) {
+                auto* e = f->findChild<QLineEdit*>(QLatin1String(nom));
+                e->selectAll();
+                QTest::keyClicks(e, QLatin1String(texte));
+            }
+            f->findChild<QComboBox*>("ComboMater")->setCurrentText(QStringLiteral("PVC"));
+            QTest::mouseClick(f->findChild<QRadioButton*>("RadioMethode4"), Qt::LeftButton);
+            auto* duree = f->findChild<QLineEdit*>("EditDureeTest");
+            duree->selectAll();
+            QTest::keyClicks(duree, "10");
+            // Once the run window is up (it opens when this form has closed).
+            auto* attente = new QTimer(&w);
+            attente->start(10);
+            connect(attente, &QTimer::timeout, &w, [&, attente] {
+                if (!run->isVisible()) return;
+                attente->stop();
+                run->BtnStabilisationClick();
+                ticks(2, 20);
+                ticks(55, 55);  // 10 s of stabilisation in debug mode
+                ticks(55, 45);  // the test phase
+                ticks(5, 10);   // depressurisation
+            });
+            f->findChild<QPushButton*>("BtnSuite")->click();
+        });
+        w.Action(QStringLiteral("NouvTestAirCana"))->trigger();
+        QCOMPARE(w.Rapport.NbTests(), 1);
+        const TTest& test = w.Rapport.Test(1);
+        QCOMPARE(test.TypeTest, std::string("TEST A L'AIR DE CANALISATION"));
+        QCOMPARE(test.Methode, std::string("Non Standard"));
+        QCOMPARE(test.Resultat, std::string("CONFORME"));
+        QCOMPARE(test.NbMesures, 50);
+        QVERIFY(w.Rapport.Modifie);
+        QVERIFY(w.Arbre()->currentItem()->text(0).startsWith(QStringLiteral("Cana. R1 - ")));
+    }
+
+    // Cancelling the characteristics removes the new test again.
+    void abandonedAirTestLeavesNothing() {
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        w.show();
+        QTimer::singleShot(0, &w, [&] { w.DialogueNouveauTest()->findChild<QPushButton*>("BtnAnnuler")->click(); });
+        w.Action(QStringLiteral("NouvTestAirRegard"))->trigger();
+        QCOMPARE(w.Rapport.NbTests(), 0);
+    }
+
+    // Without a console, outside debug mode, no test is created.
+    void airTestNeedsTheLink() {
+        A("NouvTestAirCana")->trigger();
+        QCOMPARE(d_->Dernier(), QStringLiteral("La transmission avec le matériel de test semble interrompue.\r\n"
+                                              "Veuillez vérifier le câblage et l'alimentation du testeur\r\n"
+                                              "avant de renouveler l'opération."));
+        QCOMPARE(w_->Rapport.NbTests(), 0);
     }
 
     void multipleDeletion() {

@@ -1,0 +1,320 @@
+#include "assistrealisetestform.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <cmath>
+
+#include "afficheurled.h"
+#include "arreturgenceform.h"
+#include "avisclignotant.h"
+#include "barrepression.h"
+#include "boutonstop.h"
+#include "cadranpression.h"
+#include "courbe.h"
+#include "dialogues.h"
+#include "fleche.h"
+
+namespace qrv {
+namespace {
+
+QColor Qc(const Couleur& c) { return QColor(c.r, c.g, c.b); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* Titre(const QString& texte, QWidget* parent) {
+    auto* l = new QLabel(texte, parent);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+}  // namespace
+
+TAssistRealiseTestForm::TAssistRealiseTestForm(Dialogues& dialogues, LiaisonRun liaison, QWidget* parent)
+    : QDialog(parent), dialogues_(dialogues), liaison_(std::move(liaison)) {
+    setObjectName(QStringLiteral("TAssistRealiseTestForm"));
+    setWindowTitle(QStringLiteral("Réalisation de l'essai à l'air"));
+    depuis_.start();
+    horloge_ = [this] { return depuis_.elapsed(); };
+
+    auto* grille = new QGridLayout(this);
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(PagePressurisation());
+    pages_->addWidget(PageEssai());
+    grille->addWidget(pages_, 0, 0);
+
+    auto* cote = new QVBoxLayout;
+    urgenceBtn_ = new TBoutonStop(this);
+    urgenceBtn_->setObjectName(QStringLiteral("UrgenceBtn"));
+    cote->addWidget(urgenceBtn_, 0, Qt::AlignHCenter);
+    curseur_ = new QSlider(Qt::Vertical, this);
+    curseur_->setObjectName(QStringLiteral("CurseurDebug"));
+    cote->addWidget(curseur_, 1, Qt::AlignHCenter);
+    grille->addLayout(cote, 0, 1);
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    precedent_ = new QPushButton(QStringLiteral("Précédent"), this);
+    suivant_ = new QPushButton(QStringLiteral("Suivant"), this);
+    annuler_ = new QPushButton(QStringLiteral("Annuler"), this);
+    for (QPushButton* b : {precedent_, suivant_, annuler_}) {
+        b->setAutoDefault(false);
+        boutons->addWidget(b);
+    }
+    grille->addLayout(boutons, 1, 0, 1, 2);
+
+    urgence_ = new TArretUrgenceForm(this);
+    urgence_->TermineAttente = [this] {
+        if (!run_ || !run_->AttenteSansLecture(Maintenant())) return;
+        if (dialogues_.ConfirmeDestruction(QStringLiteral(
+                "Aucune mesure ne parvient de la console : la pression de la section n'est pas connue.\r\n"
+                "Vérifiez que la section est à l'air libre.\r\nTerminer l'attente de la dépressurisation ?")))
+            Applique(run_->TermineAttente(Maintenant()));
+    };
+
+    timerSerie_.setInterval(kPeriodeTickMs);
+    timerSerie_.setTimerType(Qt::PreciseTimer);
+    timerLed_.setInterval(250);
+    connect(&timerSerie_, &QTimer::timeout, this, &TAssistRealiseTestForm::TimerSerieTimer);
+    connect(&timerLed_, &QTimer::timeout, this, &TAssistRealiseTestForm::TimerLedTimer);
+    connect(btnStabilisation_, &QPushButton::clicked, this, &TAssistRealiseTestForm::BtnStabilisationClick);
+    connect(suivant_, &QPushButton::clicked, this, &TAssistRealiseTestForm::SuivantClick);
+    connect(precedent_, &QPushButton::clicked, this, &TAssistRealiseTestForm::PrecedentClick);
+    connect(annuler_, &QPushButton::clicked, this, &QWidget::close);
+    connect(urgenceBtn_, &QAbstractButton::clicked, this, &TAssistRealiseTestForm::UrgenceBtnClick);
+    connect(curseur_, &QSlider::valueChanged, this, [this](int v) { NouvelleMesure(v); });
+}
+
+TAssistRealiseTestForm::~TAssistRealiseTestForm() = default;
+
+QWidget* TAssistRealiseTestForm::PagePressurisation() {
+    auto* page = new QWidget(this);
+    auto* g = new QGridLayout(page);
+    cadran_ = new TCadranPression(page);
+    cadran_->setObjectName(QStringLiteral("CadranPression"));
+    cadran_->setMinimumSize(320, 320);
+    flecheMonte_ = new TFleche(TFleche::Sens::Monte, page);
+    flecheMonte_->setObjectName(QStringLiteral("FlecheMonte"));
+    flecheDescend_ = new TFleche(TFleche::Sens::Descend, page);
+    flecheDescend_->setObjectName(QStringLiteral("FlecheDescend"));
+    g->addWidget(cadran_, 0, 0, 3, 1);
+    g->addWidget(flecheMonte_, 0, 1, Qt::AlignTop);
+    g->addWidget(flecheDescend_, 2, 1, Qt::AlignBottom);
+    auto* droite = new QVBoxLayout;
+    droite->addWidget(Titre(QStringLiteral("Temps restant"), page));
+    led1_ = new TAfficheurLED(5, page);
+    led1_->setObjectName(QStringLiteral("LEDLabel1"));
+    droite->addWidget(led1_);
+    droite->addWidget(Titre(QStringLiteral("Pression (mB)"), page));
+    ledPression1_ = new TAfficheurLED(7, page);
+    ledPression1_->setObjectName(QStringLiteral("LEDPression1"));
+    droite->addWidget(ledPression1_);
+    droite->addStretch();
+    btnStabilisation_ = new QPushButton(QStringLiteral("Pressurisation && stabilisation"), page);
+    btnStabilisation_->setObjectName(QStringLiteral("BtnStabilisation"));
+    droite->addWidget(btnStabilisation_);
+    g->addLayout(droite, 0, 2, 3, 1);
+    return page;
+}
+
+QWidget* TAssistRealiseTestForm::PageEssai() {
+    auto* page = new QWidget(this);
+    auto* g = new QGridLayout(page);
+    barre_ = new TBarrePression(page);
+    barre_->setObjectName(QStringLiteral("BarrePression"));
+    g->addWidget(barre_, 0, 0, 2, 1);
+    labAttente_ = new TAvisClignotant(page);
+    labAttente_->setObjectName(QStringLiteral("LabAttente"));
+    g->addWidget(labAttente_, 0, 1);
+    graphTest_ = new QLabel(page);
+    graphTest_->setObjectName(QStringLiteral("GraphTest"));
+    graphTest_->setFixedSize(420, 260);
+    graphTest_->setStyleSheet(QStringLiteral("background: white;"));
+    g->addWidget(graphTest_, 1, 1);
+    auto* droite = new QVBoxLayout;
+    droite->addWidget(Titre(QStringLiteral("Temps restant"), page));
+    led2_ = new TAfficheurLED(5, page);
+    led2_->setObjectName(QStringLiteral("LEDLabel2"));
+    droite->addWidget(led2_);
+    droite->addWidget(Titre(QStringLiteral("Pression (mB)"), page));
+    ledPression2_ = new TAfficheurLED(7, page);
+    ledPression2_->setObjectName(QStringLiteral("LEDPression2"));
+    droite->addWidget(ledPression2_);
+    droite->addStretch();
+    g->addLayout(droite, 0, 2, 2, 1);
+    return page;
+}
+
+void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options) {
+    test_ = &test;
+    options_ = options;
+    messageMontre_ = false;
+    run_ = std::make_unique<DeroulementAir>(test, std::move(options));
+    const EchelleCadran& e = run_->Cadran();
+    cadran_->FixeEchelle(e.minimum, e.maximum, e.graduations, e.etiquettes,
+                         {{Qc(e.couleurs[0]), double(e.zone1)},
+                          {Qc(e.couleurs[1]), double(e.zone2)},
+                          {Qc(e.couleurs[2]), double(100 - e.zone1 - e.zone2)}},
+                         e.aiguilleEnBas ? TCadranPression::Repos::Bas : TCadranPression::Repos::Haut);
+    {
+        const QSignalBlocker bloque(curseur_);
+        curseur_->setRange(static_cast<int>(std::floor(std::min(e.minimum, 0.0))),
+                           static_cast<int>(std::ceil(std::max(e.maximum, 0.0))));
+        curseur_->setValue(0);
+    }
+    curseur_->setVisible(options_.modeDebug);
+    graphTest_->clear();
+    Applique(run_->Affiche(Maintenant()));
+}
+
+void TAssistRealiseTestForm::Execute(TTest& test, OptionsRun options) {
+    FormShow(test, std::move(options));
+    timerSerie_.start();
+    timerLed_.start();
+    exec();
+    timerSerie_.stop();
+    timerLed_.stop();
+    test_ = nullptr;
+}
+
+void TAssistRealiseTestForm::NouvelleMesure(double pression) {
+    if (!run_) return;
+    urgence_->FixePression(Q(TextePression(pression)) + QStringLiteral(" mB"));
+    Applique(run_->Mesure(pression, Maintenant()));
+}
+
+void TAssistRealiseTestForm::TimerSerieTimer() {
+    // A tick that falls due while the previous one still runs is dropped.
+    if (!run_ || dansTick_) return;
+    dansTick_ = true;
+    Applique(run_->Tick(Maintenant(), options_.modeDebug || liaison_.connecte()));
+    dansTick_ = false;
+}
+
+void TAssistRealiseTestForm::TimerLedTimer() {
+    if (!run_) return;
+    run_->Indicateur(Maintenant());
+    flecheMonte_->Clignote();
+    flecheDescend_->Clignote();
+    labAttente_->Clignote();
+    led1_->FixeTexte(Q(run_->LEDLabel1()));
+    led2_->FixeTexte(Q(run_->LEDLabel2()));
+    urgence_->ProposeFin(run_->EnDepressurisation() && run_->AttenteSansLecture(Maintenant()));
+}
+
+void TAssistRealiseTestForm::BtnStabilisationClick() {
+    if (!run_) return;
+    const bool connecte = liaison_.connecte();
+    const auto sortie = run_->DemarreStabilisation(Maintenant(), connecte, liaison_.console());
+    if (!sortie) {
+        if (!connecte && !options_.modeDebug)
+            dialogues_.Avertissement(QStringLiteral("La transmission avec le matériel de test semble interrompue.\r\n"
+                                                    "Veuillez vérifier le câblage et l'alimentation du testeur."));
+        return;
+    }
+    Applique(*sortie);
+}
+
+void TAssistRealiseTestForm::SuivantClick() {
+    if (!run_ || run_->Page() != 1 || !run_->SuivantActif()) return;
+    bool confirme = true;
+    if (run_->DemandeConfirmation())
+        confirme = dialogues_.OuiNon(GenreMessage::Confirmation,
+                                     QStringLiteral("La durée de stabilisation n'est pas terminée !\r\n"
+                                                    "Etes-vous sûr de vouloir passer à la phase suivante ?"));
+    if (confirme) Applique(run_->Suivant(Maintenant(), true));
+}
+
+void TAssistRealiseTestForm::PrecedentClick() {
+    if (run_ && run_->Precedent()) Rafraichit();
+}
+
+void TAssistRealiseTestForm::UrgenceBtnClick() {
+    if (run_) Applique(run_->Stop(Maintenant()));
+}
+
+void TAssistRealiseTestForm::closeEvent(QCloseEvent* e) {
+    if (!run_ || run_->Fermee()) {
+        e->accept();
+        return;
+    }
+    bool annule = true;
+    if (run_->QuestionFermeture())
+        annule = dialogues_.Message(GenreMessage::Avertissement,
+                                    QStringLiteral("Appuyez sur ESC ou cliquez sur ANNULER pour tout arrêter\r\n"
+                                                   "ou cliquez sur IGNORER pour continuer."),
+                                    {Bouton::Annuler, Bouton::Ignorer}, Bouton::Ignorer) == Bouton::Annuler;
+    Applique(run_->Ferme(Maintenant(), annule));
+    if (run_->Fermee()) e->accept();
+    else e->ignore();
+}
+
+void TAssistRealiseTestForm::Applique(const SortieRun& sortie) {
+    if (!sortie.aEnvoyer.empty()) liaison_.envoie(sortie.aEnvoyer);
+    for (const Evenement& ev : sortie.evenements)
+        if (ev.type == Evenement::Type::Phase && ev.phase == 4 && options_.modeDebug) {
+            const QSignalBlocker bloque(curseur_);
+            curseur_->setValue(static_cast<int>(run_->PressionActuelle()));
+        }
+    if (sortie.redessineCourbe) RedessineCourbe();
+    Rafraichit();
+    // Why a test ended without a verdict, told once, outside the tick.
+    if (!run_->Message().empty() && !messageMontre_) {
+        messageMontre_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (run_) dialogues_.Avertissement(Q(run_->Message()));
+        });
+    }
+    if (run_->Fermee() && isVisible()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TAssistRealiseTestForm::RedessineCourbe() {
+    QImage image(graphTest_->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (test_) {
+        QPainter p(&image);
+        DessineCourbe(p, *test_, 0, 0, image.width(), image.height());
+    }
+    graphTest_->setPixmap(QPixmap::fromImage(image));
+}
+
+void TAssistRealiseTestForm::Rafraichit() {
+    const DeroulementAir& r = *run_;
+    const double p = r.PressionActuelle();
+    cadran_->FixeValeur(p);
+    flecheMonte_->FixeActive(r.FlecheMonte());
+    flecheDescend_->FixeActive(r.FlecheDescend());
+    led1_->FixeTexte(Q(r.LEDLabel1()));
+    led2_->FixeTexte(Q(r.LEDLabel2()));
+    ledPression1_->FixeTexte(Q(r.LEDPression()));
+    ledPression2_->FixeTexte(Q(r.LEDPression()));
+    btnStabilisation_->setEnabled(r.BtnStabilisationActif());
+    barre_->FixeBornes(r.BarreMin(), r.BarreMax());
+    barre_->FixeValeur(p);
+    switch (r.Barre()) {
+        case CouleurBarre::Neutre: barre_->FixeCouleur(TBarrePression::kNeutre); break;
+        case CouleurBarre::Verte: barre_->FixeCouleur(Qc(kVert)); break;
+        case CouleurBarre::Ambre: barre_->FixeCouleur(Qc(kAmbre)); break;
+        case CouleurBarre::Rouge: barre_->FixeCouleur(Qc(kRouge)); break;
+    }
+    labAttente_->setText(Q(r.LabAttente()));
+    labAttente_->setVisible(r.LabAttenteVisible());
+    pages_->setCurrentIndex(r.Page() - 1);
+
+    const bool page2 = r.Page() == 2;
+    const int phase = r.PhaseEssai();
+    precedent_->setEnabled(page2 && phase != 2 && phase != 3 && !r.Termine());
+    suivant_->setText(page2 ? QStringLiteral("Fin") : QStringLiteral("Suivant"));
+    suivant_->setEnabled(page2 ? phase == 5 && !r.Termine() : r.SuivantActif());
+    annuler_->setText(r.Termine() ? QStringLiteral("Fermer") : QStringLiteral("Annuler"));
+
+    if (r.EnDepressurisation() && !urgence_->isVisible()) urgence_->Montre();
+    else if (!r.EnDepressurisation() && urgence_->isVisible()) urgence_->Ferme();
+}
+
+}  // namespace qrv

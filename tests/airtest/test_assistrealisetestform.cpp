@@ -1,0 +1,163 @@
+// The run window driven through its handlers on a clock of the test's: a
+// reading and a 200 ms tick at a time, so that minutes of a run take
+// milliseconds.
+#include <QPushButton>
+#include <QTest>
+
+#include "afficheurled.h"
+#include "arreturgenceform.h"
+#include "assistrealisetestform.h"
+#include "dialoguesscript.h"
+#include "fleche.h"
+#include "test.h"
+#include "vocabulaire.h"
+
+using namespace qrv;
+
+class TestAssistRealiseTest : public QObject {
+    Q_OBJECT
+
+    DialoguesScript d_;
+    std::unique_ptr<TAssistRealiseTestForm> f_;
+    TTest test_{Instant{2026, 12, 12, 9, 0, 0}};
+    std::int64_t t_ = 0;
+    std::string envoye_;
+    bool connecte_ = true;
+
+    // A 100mB-85mB test of `duree` seconds, shown as LancerTest shows it,
+    // with a stabilisation of 10 s.
+    void Montre(const char* duree = "300", bool ng = true) {
+        test_ = TTest(Instant{2026, 12, 12, 9, 0, 0});
+        test_.TypeTest = "TEST A L'AIR DE CANALISATION";
+        test_.Methode = "100mB-85mB";
+        test_.PressionDepart = "100";
+        test_.ChutePression = "15";
+        test_.DureeTest = duree;
+        LiaisonRun lien;
+        lien.connecte = [this] { return connecte_; };
+        lien.consoleNG = [ng] { return ng; };
+        lien.envoie = [this](std::string_view o) { envoye_ += o; };
+        f_ = std::make_unique<TAssistRealiseTestForm>(d_, std::move(lien));
+        f_->FixeHorloge([this] { return t_; });
+        OptionsRun options;
+        options.consoleNG = ng;
+        options.stabilisationS = 10;
+        options.horloge = [] { return Instant{2026, 12, 12, 10, 30, 0}; };
+        f_->FormShow(test_, std::move(options));
+        f_->show();
+    }
+    // `n` ticks, each after a reading of `p`.
+    void Ticks(int n, double p) {
+        for (int i = 0; i < n && f_->isVisible(); ++i) {
+            t_ += 200;
+            f_->NouvelleMesure(p);
+            f_->TimerSerieTimer();
+            QCoreApplication::processEvents();  // a close the run asked for
+        }
+    }
+    // Pressurisation from the ground up, 10 s of stabilisation above
+    // 108.5 %, then the test phase started at `p`.
+    void JusquAuTest(double p) {
+        f_->BtnStabilisationClick();
+        Ticks(2, 50);
+        Ticks(60, 110);
+        Ticks(1, p);
+    }
+
+private slots:
+    void init() {
+        d_ = DialoguesScript();
+        t_ = 0;
+        envoye_.clear();
+        connecte_ = true;
+    }
+
+    // Held at 95 mbar for 300 s: CONFORME, 1500 samples, the window closed,
+    // and the byte-family console driven B9 00 6E, BA 00 64, B8, BB 00 0F, B8.
+    void heldPressurePasses() {
+        Montre();
+        QCOMPARE(test_.Resultat, std::string(kNonEffectue));
+        JusquAuTest(95);
+        QCOMPARE(f_->Run()->PhaseEssai(), 4);
+        Ticks(1501, 95);
+        QVERIFY(f_->Urgence()->isVisible());  // the completion depressurises first
+        Ticks(5, 10);
+        QVERIFY(!f_->isVisible());
+        QCOMPARE(test_.Resultat, std::string(kConforme));
+        QCOMPARE(test_.NbMesures, 1500);
+        QCOMPARE(test_.DureeEffective, std::string("300"));
+        QCOMPARE(test_.PressionFinale, std::string("95.0"));
+        QCOMPARE(envoye_, std::string("\xB9\x00\x6E\xBA\x00\x64\xB8\xBB\x00\x0F\xB8", 11));
+    }
+
+    // Falling below 85 mbar: NON CONFORME at once, then the emergency window
+    // until the section is safe.
+    void leavingTheBandFails() {
+        Montre();
+        JusquAuTest(95);
+        Ticks(600, 95);
+        Ticks(1, 84.9);
+        QCOMPARE(test_.Resultat, std::string(kNonConforme));
+        QCOMPARE(test_.PressionFinale, std::string("84.9"));
+        QVERIFY(f_->Urgence()->isVisible());
+        Ticks(5, 40);
+        QVERIFY(f_->Urgence()->isVisible());
+        Ticks(3, 10);
+        QVERIFY(!f_->Urgence()->isVisible());
+        QVERIFY(!f_->isVisible());
+    }
+
+    void stopInterrupts() {
+        Montre();
+        JusquAuTest(95);
+        Ticks(10, 95);
+        f_->UrgenceBtnClick();
+        QVERIFY(f_->Urgence()->isVisible());
+        Ticks(20, 5);
+        QVERIFY(!f_->isVisible());
+        QCOMPARE(test_.Resultat, std::string("INTERRUPTION DU TEST PAR OPERATEUR"));
+    }
+
+    // Closing during stabilisation under pressure asks; Ignore keeps the run,
+    // Cancel records the verdict of the phase and depressurises.
+    void closingDuringStabilisation() {
+        Montre();
+        f_->BtnStabilisationClick();
+        Ticks(5, 105);
+        d_.reponses << Bouton::Ignorer;
+        f_->close();
+        QVERIFY(f_->isVisible());
+        QCOMPARE(d_.messages.last().parDefaut, Bouton::Ignorer);
+        d_.reponses << Bouton::Annuler;
+        f_->close();
+        QCOMPARE(test_.Resultat, std::string("PRESSURISATION IMPOSSIBLE"));
+        Ticks(20, 5);
+        QVERIFY(!f_->isVisible());
+    }
+
+    // Readings that stop in the test phase end it without a verdict, and the
+    // operator is told why.
+    void readingsThatStopEndTheTest() {
+        Montre();
+        JusquAuTest(95);
+        Ticks(50, 95);
+        connecte_ = false;
+        Ticks(1, 95);
+        QCOMPARE(test_.Resultat, std::string(kNonEffectue));
+        QTRY_VERIFY(!d_.messages.isEmpty());
+        QVERIFY(f_->Urgence()->isVisible());
+    }
+
+    void displays() {
+        Montre();
+        QCOMPARE(f_->findChild<TAfficheurLED*>("LEDLabel1")->Texte(), QStringLiteral("00:10"));
+        f_->BtnStabilisationClick();
+        Ticks(1, 50);
+        QVERIFY(f_->findChild<TFleche*>("FlecheMonte")->Active());
+        QCOMPARE(f_->findChild<TAfficheurLED*>("LEDPression1")->Texte(), QStringLiteral("   50.0"));
+        QVERIFY(!f_->findChild<QPushButton*>("BtnStabilisation")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAssistRealiseTest)
+#include "test_assistrealisetestform.moc"

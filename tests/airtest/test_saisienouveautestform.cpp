@@ -1,0 +1,190 @@
+// The characteristics form of a new air test, driven through its controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "dialoguesscript.h"
+#include "qtexte.h"
+#include "saisienouveautestform.h"
+#include "test.h"
+
+using namespace qrv;
+
+namespace {
+
+template <class W>
+W* C(QWidget* f, const char* nom) {
+    auto* w = f->findChild<W*>(QLatin1String(nom));
+    if (!w) qFatal("no control %s", nom);
+    return w;
+}
+
+void Tape(QWidget* f, const char* nom, const QString& texte) {
+    auto* e = C<QLineEdit>(f, nom);
+    e->selectAll();
+    QTest::keyClicks(e, texte);
+}
+
+void Cellule(QWidget* f, int ligne, int colonne, const QString& texte) {
+    C<QTableWidget>(f, "SGDefBranchements")->item(ligne, colonne)->setText(texte);
+}
+
+}  // namespace
+
+class TestSaisieNouveauTest : public QObject {
+    Q_OBJECT
+
+    DialoguesScript d_;
+    std::unique_ptr<TSaisieNouveauTestForm> f_;
+    TTest test_{Instant{2026, 12, 12, 10, 0, 0}};
+
+    // The form shown on a new test of that kind, as the menu shows it.
+    void Montre(GenreAir genre = GenreAir::Canalisation) {
+        test_ = TTest(Instant{2026, 12, 12, 10, 0, 0});
+        test_.TypeTest = std::string(Presentation(genre).typeTest);
+        test_.Diametre = "300";
+        test_.Materiau = "PVC";
+        test_.LongueurTestee = "25";
+        f_->FormShow(test_, genre);
+        f_->show();
+    }
+    QString Texte(const char* nom) const { return C<QLineEdit>(f_.get(), nom)->text(); }
+
+private slots:
+    void init() {
+        d_ = DialoguesScript();
+        f_ = std::make_unique<TSaisieNouveauTestForm>(d_);
+    }
+
+    void labelsByKind_data() {
+        QTest::addColumn<int>("genre");
+        QTest::addColumn<QString>("groupe");
+        QTest::addColumn<QString>("regard1");
+        QTest::addColumn<bool>("regard2");
+        QTest::addColumn<QString>("longueur");
+        QTest::addColumn<bool>("grille");
+        QTest::newRow("canalisation") << int(GenreAir::Canalisation) << "Canalisation" << "Du regard :" << true
+                                      << "Longueur (ml) :" << true;
+        QTest::newRow("branchement sur collecteur") << int(GenreAir::BranchementCanalisation)
+                                                    << "Branchement sur canalisation" << "Du regard :" << true
+                                                    << "Longueur (ml) :" << false;
+        QTest::newRow("branchement sur regard") << int(GenreAir::BranchementRegard) << "Branchement sur Regard"
+                                                << "Au regard :" << false << "Longueur (ml) :" << false;
+        QTest::newRow("regard") << int(GenreAir::Regard) << "Regard" << "Regard :" << false << "Profondeur :" << true;
+    }
+    void labelsByKind() {
+        QFETCH(int, genre);
+        Montre(static_cast<GenreAir>(genre));
+        QTEST(C<QGroupBox>(f_.get(), "GroupeOuvrage")->title(), "groupe");
+        QTEST(C<QLabel>(f_.get(), "LabelReg1")->text(), "regard1");
+        QTEST(C<QLineEdit>(f_.get(), "Reg2")->isVisible(), "regard2");
+        QTEST(C<QLabel>(f_.get(), "LabelLongTotal")->text(), "longueur");
+        QTEST(C<QTableWidget>(f_.get(), "SGDefBranchements")->isEnabled(), "grille");
+        QVERIFY(!C<QLineEdit>(f_.get(), "CoteA")->isVisible());
+        QCOMPARE(f_->focusWidget(), C<QWidget>(f_.get(), "EditCommune"));
+    }
+
+    // LB is chosen at showing; LA on DN 300 PVC gives 420 s; concrete
+    // without impregnation 300 s; a non-concrete material unticks it.
+    void methodAndMaterialDriveTheDuration() {
+        Montre();
+        QVERIFY(C<QRadioButton>(f_.get(), "RadioMethode1")->isChecked());
+        QVERIFY(C<QLineEdit>(f_.get(), "EditPressDep")->isReadOnly());
+        QTest::mouseClick(C<QRadioButton>(f_.get(), "RadioMethode0"), Qt::LeftButton);
+        QCOMPARE(Texte("EditPressDep"), QStringLiteral("10"));
+        QCOMPARE(Texte("EditPressFin"), QStringLiteral("7.5"));
+        QCOMPARE(Texte("EditDureeTest"), QStringLiteral("420"));
+        C<QComboBox>(f_.get(), "ComboMater")->setCurrentText(QStringLiteral("Béton"));
+        QCOMPARE(Texte("EditDureeTest"), QStringLiteral("300"));
+        auto* impregnation = C<QCheckBox>(f_.get(), "CBImpregnation");
+        QVERIFY(impregnation->isEnabled());
+        QTest::mouseClick(impregnation, Qt::LeftButton);
+        QCOMPARE(Texte("EditDureeTest"), QStringLiteral("420"));
+        C<QComboBox>(f_.get(), "ComboMater")->setCurrentText(QStringLiteral("PVC"));
+        QVERIFY(!impregnation->isEnabled() && !impregnation->isChecked());
+    }
+
+    void nonStandardVacuum() {
+        Montre();
+        QTest::mouseClick(C<QRadioButton>(f_.get(), "RadioMethode4"), Qt::LeftButton);
+        QVERIFY(!C<QLineEdit>(f_.get(), "EditPressDep")->isReadOnly());
+        Tape(f_.get(), "EditPressDep", "-100");
+        Tape(f_.get(), "EditDeltaP", "15");
+        QCOMPARE(Texte("EditPressFin"), QStringLiteral("-85.0"));
+        QCOMPARE(C<QLabel>(f_.get(), "LabelDeltaP")->text(), QStringLiteral("Elévation de pression tolérée (mB) :"));
+    }
+
+    // ">>" refuses with the message and the focus on the field; the record
+    // stays as it was.
+    void checksOfNext_data() {
+        QTest::addColumn<QString>("diametre");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("9.99") << "9.99" << "Le diamètre doit être supérieur ou égal à 10mm !";
+        QTest::newRow("lettres") << "abc" << "Le diamètre n'est pas une valeur correcte !?";
+    }
+    void checksOfNext() {
+        QFETCH(QString, diametre);
+        Montre();
+        Tape(f_.get(), "Diam", diametre);
+        C<QPushButton>(f_.get(), "BtnSuite")->click();
+        QTEST(d_.Dernier(), "message");
+        QCOMPARE(f_->focusWidget(), C<QWidget>(f_.get(), "Diam"));
+        QCOMPARE(test_.Diametre, std::string("300"));
+        QVERIFY(f_->isVisible());
+    }
+
+    // Rows 1 and 3 complete, row 2 without material: two branches; the
+    // diameter typed 200.4 is stored 200; the site fields reach the record.
+    void nextWritesTheRecord() {
+        Montre();
+        Tape(f_.get(), "Diam", "200.4");
+        Tape(f_.get(), "EditCommune", "Lyon");
+        C<QCheckBox>(f_.get(), "CBSousNappe")->setChecked(true);
+        Tape(f_.get(), "EditProfNappe", "1.5");
+        for (int c = 0; c < 4; ++c) Cellule(f_.get(), 0, c, QStringList{"B1", "3", "160", "PVC"}[c]);
+        for (int c = 0; c < 3; ++c) Cellule(f_.get(), 1, c, QStringList{"B2", "4", "160"}[c]);
+        for (int c = 0; c < 4; ++c) Cellule(f_.get(), 2, c, QStringList{"B3", "5", "200", "Grès"}[c]);
+        C<QPushButton>(f_.get(), "BtnSuite")->click();
+        QVERIFY(d_.messages.isEmpty());
+        QCOMPARE(f_->result(), int(QDialog::Accepted));
+        QCOMPARE(test_.Diametre, std::string("200"));
+        QCOMPARE(test_.Commune, std::string("Lyon"));
+        QCOMPARE(test_.SousNappe, 1);
+        QCOMPARE(test_.ProfNappe, std::string("1.5"));
+        QCOMPARE(test_.Methode, std::string("50mB-40mB"));
+        QCOMPARE(test_.NbBranchements, std::string("2"));
+        QCOMPARE(test_.Branchement(2).Nom, std::string("B3"));
+        QCOMPARE(test_.Branchement(2).Materiau, std::string("Grès"));
+        QVERIFY(test_.Branchement(3).Nom.empty());
+    }
+
+    // A click on the name of an empty row copies the diameter and the
+    // material of the row above, not the length.
+    void clickCopiesTheRowAbove() {
+        Montre();
+        for (int c = 0; c < 4; ++c) Cellule(f_.get(), 0, c, QStringList{"B1", "3", "160", "PVC"}[c]);
+        auto* grille = C<QTableWidget>(f_.get(), "SGDefBranchements");
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grille->visualItemRect(grille->item(1, 0)).center());
+        QCOMPARE(grille->item(1, 1)->text(), QString());
+        QCOMPARE(grille->item(1, 2)->text(), QStringLiteral("160"));
+        QCOMPARE(grille->item(1, 3)->text(), QStringLiteral("PVC"));
+    }
+
+    void abandonLeavesTheRecord() {
+        Montre();
+        Tape(f_.get(), "EditCommune", "Ailleurs");
+        C<QPushButton>(f_.get(), "BtnAnnuler")->click();
+        QCOMPARE(f_->result(), int(QDialog::Rejected));
+        QVERIFY(test_.Commune.empty());
+    }
+};
+
+QTEST_MAIN(TestSaisieNouveauTest)
+#include "test_saisienouveautestform.moc"
