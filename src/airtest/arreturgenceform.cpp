@@ -15,7 +15,7 @@ TArretUrgenceForm::TArretUrgenceForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Arrêt d'urgence"));
     setModal(false);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TArretUrgenceForm { background: rgb(255, 0, 0); } QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("#TArretUrgenceForm { background: rgb(255, 0, 0); } QLabel { color: white; }"));
     auto* colonne = new QVBoxLayout(this);
     texte_ = new QLabel(QStringLiteral("DEPRESSURISATION\nEN\nCOURS"), this);
     texte_->setAlignment(Qt::AlignCenter);

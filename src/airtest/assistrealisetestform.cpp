@@ -155,6 +155,7 @@ void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options) {
     options_ = options;
     messageMontre_ = false;
     run_ = std::make_unique<DeroulementAir>(test, std::move(options));
+    const SortieRun affiche = run_->Affiche(Maintenant());
     const EchelleCadran& e = run_->Cadran();
     cadran_->FixeEchelle(e.minimum, e.maximum, e.graduations, e.etiquettes,
                          {{Qc(e.couleurs[0]), double(e.zone1)},
@@ -169,7 +170,7 @@ void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options) {
     }
     curseur_->setVisible(options_.modeDebug);
     graphTest_->clear();
-    Applique(run_->Affiche(Maintenant()));
+    Applique(affiche);
 }
 
 void TAssistRealiseTestForm::Execute(TTest& test, OptionsRun options) {

@@ -7,6 +7,7 @@
 #include "afficheurled.h"
 #include "arreturgenceform.h"
 #include "assistrealisetestform.h"
+#include "cadranpression.h"
 #include "dialoguesscript.h"
 #include "fleche.h"
 #include "test.h"
@@ -150,6 +151,7 @@ private slots:
 
     void displays() {
         Montre();
+        QCOMPARE(f_->findChild<TCadranPression*>("CadranPression")->Maximum(), 110.0);
         QCOMPARE(f_->findChild<TAfficheurLED*>("LEDLabel1")->Texte(), QStringLiteral("00:10"));
         f_->BtnStabilisationClick();
         Ticks(1, 50);
