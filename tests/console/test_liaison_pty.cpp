@@ -12,6 +12,7 @@
 
 #include "dialoguesscript.h"
 #include "liaisonconsole.h"
+#include "simulateurpty.h"
 #include "transportscript.h"
 
 using namespace qrv;
@@ -25,17 +26,8 @@ class TestLiaisonPty : public QObject {
     QString Journal() const { return dossier_.filePath(QStringLiteral("journal")); }
 
     // Starts the simulated console; its pty appears at Lien().
-    std::unique_ptr<QProcess> Simulateur(const QStringList& options) {
-        auto p = std::make_unique<QProcess>();
-        p->setStandardErrorFile(QProcess::nullDevice());  // its log of every command
-        p->start(QStringLiteral(QRV_SIMULATEUR), QStringList{"--lien", Lien(), "--pression", "95", "--fuite", "0"} + options);
-        if (!p->waitForStarted(5000)) return nullptr;
-        for (int i = 0; i < 100 && !QFileInfo::exists(Lien()); ++i) QTest::qWait(20);
-        return p;
-    }
-    static void Arrete(QProcess& p) {
-        p.terminate();
-        if (!p.waitForFinished(3000)) p.kill();
+    Simulateur Sim(const QStringList& options) {
+        return DemarreSimulateur(Lien(), QStringList{"--pression", "95", "--fuite", "0"} + options);
     }
     // The link on the simulator's port; its byte log goes to `journal`, if named.
     std::unique_ptr<TLiaisonConsole> Liaison(DialoguesScript& d, const QString& journal = {}) {
@@ -62,7 +54,7 @@ private slots:
     void connectsToEachType() {
         QFETCH(QString, type);
         QFETCH(QString, pression);
-        auto sim = Simulateur({"--type", type, "--numero", "287-0306", "--version", "01.04"});
+        auto sim = Sim({"--type", type, "--numero", "287-0306", "--version", "01.04"});
         QVERIFY(sim);
         DialoguesScript d;
         QFile::remove(Journal());
@@ -74,7 +66,7 @@ private slots:
         QCOMPARE(QString::fromStdString(a.panneaux[0]), QStringLiteral("Console :   287-0306"));
         QCOMPARE(QString::fromStdString(a.label), QStringLiteral("Connection établie"));
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(l->Etat().TextePression), pression, 3000);
-        Arrete(*sim);
+        sim.reset();
         l.reset();
         // The session's byte log plays back on a scripted line: the same
         // writes, the same console found.
@@ -101,19 +93,18 @@ private slots:
     // A device that goes away (an adapter pulled out) is opened again when
     // it comes back.
     void reopensAVanishedDevice() {
-        auto sim = Simulateur({"--type", "BP"});
+        auto sim = Sim({"--type", "BP"});
         QVERIFY(sim);
         DialoguesScript d;
         auto l = Liaison(d);
         QTRY_VERIFY_WITH_TIMEOUT(l->Connecte(), 10000);
-        Arrete(*sim);
+        sim.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!l->Connecte(), 5000);
         QVERIFY(!l->PortOuvert());
-        sim = Simulateur({"--type", "BP"});
+        sim = Sim({"--type", "BP"});
         QVERIFY(sim);
         QTRY_VERIFY_WITH_TIMEOUT(l->Connecte(), 15000);
         QVERIFY(d.messages.isEmpty());  // no box for the failed writes meanwhile
-        Arrete(*sim);
     }
 
     // A device that is not there: the warning names the port and the device
