@@ -27,10 +27,25 @@ QColor Qc(const Couleur& c) { return QColor(c.r, c.g, c.b); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QLabel* Titre(const QString& texte, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
+
+// The countdown and the pressure of a page, "LEDLabel<n>" and "LEDPression<n>".
+QVBoxLayout* Afficheurs(QWidget* page, const char* n, TAfficheurLED*& decompte, TAfficheurLED*& pression) {
+    auto* colonne = new QVBoxLayout;
+    const auto titre = [&](const QString& texte) {
+        auto* l = new QLabel(texte, page);
+        l->setAlignment(Qt::AlignCenter);
+        colonne->addWidget(l);
+    };
+    titre(QStringLiteral("Temps restant"));
+    decompte = new TAfficheurLED(5, page);
+    decompte->setObjectName(QStringLiteral("LEDLabel") + QLatin1String(n));
+    colonne->addWidget(decompte);
+    titre(QStringLiteral("Pression (mB)"));
+    pression = new TAfficheurLED(7, page);
+    pression->setObjectName(QStringLiteral("LEDPression") + QLatin1String(n));
+    colonne->addWidget(pression);
+    colonne->addStretch();
+    return colonne;
 }
 
 }  // namespace
@@ -105,16 +120,7 @@ QWidget* TAssistRealiseTestForm::PagePressurisation() {
     g->addWidget(cadran_, 0, 0, 3, 1);
     g->addWidget(flecheMonte_, 0, 1, Qt::AlignTop);
     g->addWidget(flecheDescend_, 2, 1, Qt::AlignBottom);
-    auto* droite = new QVBoxLayout;
-    droite->addWidget(Titre(QStringLiteral("Temps restant"), page));
-    led1_ = new TAfficheurLED(5, page);
-    led1_->setObjectName(QStringLiteral("LEDLabel1"));
-    droite->addWidget(led1_);
-    droite->addWidget(Titre(QStringLiteral("Pression (mB)"), page));
-    ledPression1_ = new TAfficheurLED(7, page);
-    ledPression1_->setObjectName(QStringLiteral("LEDPression1"));
-    droite->addWidget(ledPression1_);
-    droite->addStretch();
+    auto* droite = Afficheurs(page, "1", led1_, ledPression1_);
     btnStabilisation_ = new QPushButton(QStringLiteral("Pressurisation && stabilisation"), page);
     btnStabilisation_->setObjectName(QStringLiteral("BtnStabilisation"));
     droite->addWidget(btnStabilisation_);
@@ -136,16 +142,7 @@ QWidget* TAssistRealiseTestForm::PageEssai() {
     graphTest_->setFixedSize(420, 260);
     graphTest_->setStyleSheet(QStringLiteral("background: white;"));
     g->addWidget(graphTest_, 1, 1);
-    auto* droite = new QVBoxLayout;
-    droite->addWidget(Titre(QStringLiteral("Temps restant"), page));
-    led2_ = new TAfficheurLED(5, page);
-    led2_->setObjectName(QStringLiteral("LEDLabel2"));
-    droite->addWidget(led2_);
-    droite->addWidget(Titre(QStringLiteral("Pression (mB)"), page));
-    ledPression2_ = new TAfficheurLED(7, page);
-    ledPression2_->setObjectName(QStringLiteral("LEDPression2"));
-    droite->addWidget(ledPression2_);
-    droite->addStretch();
+    auto* droite = Afficheurs(page, "2", led2_, ledPression2_);
     g->addLayout(droite, 0, 2, 2, 1);
     return page;
 }
