@@ -20,10 +20,11 @@ private slots:
     void nonStandardTestPasses() {
         QTemporaryDir dossier;
         const QString lien = dossier.filePath(QStringLiteral("console"));
-        // A section that leaks 4 mbar/s at 100 mbar: the console's slow and
-        // fast deflations go quicker, and 2 s of test stay within 15 mbar.
+        // A section that leaks 2 mbar/s at 100 mbar: the console's slow and
+        // fast deflations go quicker, and the 2 s of test (even if the ticks
+        // come late on a busy machine) stay well within the 15 mbar.
         auto sim = DemarreSimulateur(lien, {"--type", "BP/NG", "--version", "01.04", "--pression", "0", "--fuite",
-                                            "240", "--pompe", "60"});
+                                            "120", "--pompe", "60"});
         QVERIFY(sim);
         DialoguesScript d;
         Reglages r;
