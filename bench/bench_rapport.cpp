@@ -1,7 +1,8 @@
 // The PDF export of a generated dossier of 500 tests (about 530 pages),
 // beside the JPEG encoding of the same 500 curve bitmaps alone: every test
 // page carries its curve as a JPEG picture, so that encoding is the floor of
-// the export's time.
+// the export's time. Then an accredited dossier of 300 tests whose logo is a
+// 4000 x 3000 camera photo, shown in the footer of every page.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -28,13 +30,11 @@ using namespace qrv;
 
 constexpr int kTests = 500;
 
-TRapport& Dossier() {
-    static TRapport r([] { return Instant{2026, 11, 16, 9, 0, 0}; });
-    if (r.NbTests()) return r;
-    r.Cartouche.NumDossier = "BENCH-500";
+void Remplit(TRapport& r, int tests) {
+    r.Cartouche.NumDossier = "BENCH-" + std::to_string(tests);
     r.Cartouche.Remarques = {"Dossier généré pour la mesure des performances."};
     const std::string_view sortes[] = {kAirCanalisation, kAirRegard, kAirJoint, kEauCanalisation, kAirBranchementRegard};
-    for (int i = 0; i < kTests; ++i) {
+    for (int i = 0; i < tests; ++i) {
         TTest& t = r.AjouteTest();
         t.TypeTest = sortes[i % 5];
         t.Methode = t.TypeTest == kEauCanalisation ? std::string(kEauMethodeW) : std::string(kMethodeLC);
@@ -48,6 +48,46 @@ TRapport& Dossier() {
         t.Mesures.assign(1501, 0.0f);
         for (int k = 0; k <= t.NbMesures; ++k) t.Mesures[k] = 100.0f - (i % 7 ? 3.0f : 15.5f) * static_cast<float>(k) / static_cast<float>(t.NbMesures);
     }
+}
+
+TRapport& Dossier() {
+    static TRapport r([] { return Instant{2026, 11, 16, 9, 0, 0}; });
+    if (!r.NbTests()) Remplit(r, kTests);
+    return r;
+}
+
+// A camera photo: 4000 x 3000 pixels of gradients and noise, as JPEG at the
+// quality of a camera (about 3 MB).
+std::string PhotoJpeg() {
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    std::uint32_t graine = 12345;
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            graine = graine * 1664525u + 1013904223u;
+            const int bruit = static_cast<int>(graine >> 28);
+            ligne[x] = qRgb((x / 16 + bruit) & 255, (y / 12 + bruit) & 255, ((x + y) / 28) & 255);
+        }
+    }
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "jpeg");
+    ecrivain.setQuality(92);
+    ecrivain.write(photo);
+    return octets.toStdString();
+}
+
+constexpr int kTestsLogo = 300;
+
+TRapport& DossierAccredite() {
+    static TRapport r([] { return Instant{2026, 11, 16, 9, 0, 0}; });
+    if (r.NbTests()) return r;
+    Remplit(r, kTestsLogo);
+    r.Cartouche.Cofrac = 1;
+    r.Cartouche.NumAccreditation = "3-1234";
+    r.Cartouche.MentionsCofrac = {"Portée disponible", "sur www.cofrac.fr"};
+    r.Cartouche.LogoSuppl = PhotoJpeg();
     return r;
 }
 
@@ -70,6 +110,22 @@ void BM_ExportPdf(benchmark::State& state) {
     const double pages = 1 + (kTests + 19) / 20 + kTests;
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fichier_Mo"] = static_cast<double>(std::filesystem::file_size(fichier)) / 1e6;
+    state.counters["memoire_max_Mo"] = MemoireMaxMo();
+    std::filesystem::remove(fichier);
+}
+
+// One export only: the export before pictures were shared took minutes.
+void BM_ExportPdfLogoPhoto(benchmark::State& state) {
+    TRapport& r = DossierAccredite();
+    const Reglages reglages;
+    const std::string fichier = Dossier("bench_rapport_logo.pdf");
+    ProgressionMuette muette;
+    for (auto _ : state)
+        ExporteRapportPdf(r, reglages, QCoreApplication::applicationDirPath().toStdString(), {fichier, 0, 0, "", ""},
+                          muette);
+    state.counters["pages"] = 1 + (kTestsLogo + 19) / 20 + kTestsLogo;
+    state.counters["logo_Mo"] = static_cast<double>(r.Cartouche.LogoSuppl.size()) / 1e6;
     state.counters["fichier_Mo"] = static_cast<double>(std::filesystem::file_size(fichier)) / 1e6;
     state.counters["memoire_max_Mo"] = MemoireMaxMo();
     std::filesystem::remove(fichier);
@@ -111,6 +167,7 @@ void BM_JpegSeul(benchmark::State& state) {
 
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegSeul)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportPdfLogoPhoto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

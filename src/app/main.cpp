@@ -1,8 +1,11 @@
 #include "demarrage.h"
 #include "dialogues.h"
+#include "fichiersur.h"
 #include "mainwindow.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail with its message, not end the program.
+    qrv::IgnoreSignalTailleFichier();
     qrv::TApplication application(argc, argv);
     qrv::DialoguesQt dialogues;
     application.FixeDialogues(&dialogues);

@@ -51,6 +51,10 @@ int Build(const std::vector<std::string>& args, std::ostream& erreurs) {
     if (!entree) throw ErreurUsage{"build needs a JSON file"};
     if (!cible) throw ErreurUsage{"build needs -o and the dossier file to write"};
 
+    if (MemeFichier(*entree, *cible)) {
+        erreurs << "Impossible d'enregistrer le fichier " << *cible << " : c'est le document lu.\n";
+        return kEchec;
+    }
     std::string texte, raison;
     if (!LitFichier(*entree, texte, raison)) {
         erreurs << "qrv: cannot read " << *entree << ": " << raison << '\n';

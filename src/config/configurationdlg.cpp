@@ -9,6 +9,7 @@
 #include <array>
 
 #include "dialogues.h"
+#include "fichiersur.h"
 #include "qtexte.h"
 #include "ui_configurationdlg.h"
 
@@ -151,13 +152,14 @@ void TConfigurationDlg::BtnChargeLogoClick() {
     demande.filtre = kFiltreLogo;
     const QString chemin = dialogues_.OuvrirFichier(demande);
     if (chemin.isEmpty()) return;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        dialogues_.Erreur(QStringLiteral("Impossible d'ouvrir le fichier ") + chemin);
+    // A special file or one beyond any picture is refused, never read.
+    std::string octets, raison;
+    if (!LitFichier(S(chemin), octets, raison, kTailleMaxFichierImage)) {
+        dialogues_.Erreur(QStringLiteral("Impossible d'ouvrir le fichier ") + chemin + QStringLiteral(" : ") + Q(raison) +
+                          QLatin1Char('.'));
         return;
     }
-    const QByteArray octets = fichier.readAll();
-    logo_.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+    logo_ = std::move(octets);
     MontreLogo();
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "fichierini.h"
+#include "fichiersur.h"
 #include "texte.h"
 
 namespace qrv {
@@ -153,10 +154,18 @@ void EcritMentions(FichierIni& ini, const std::vector<std::string>& mentions) {
     for (std::size_t i = 0; i < nb; ++i) ini.EcritTexte(kSectionCofrac, CleMention(i + 1), mentions[i]);
 }
 
-std::string LitLogo(const std::string& chemin) {
-    auto octets = ContenuFichier(chemin);
-    // An empty file is no image: the built-in logo does better on a report.
-    return octets && !octets->empty() ? std::move(*octets) : LogoCofracDefaut();
+// The logo file, or the built-in logo when it is absent, empty or refused:
+// a FIFO or a device never blocks the start, and a file larger than any
+// picture is not read. A refusal is told in `erreur`; an absent file is not.
+std::string LitLogo(const std::string& chemin, std::optional<std::string>& erreur) {
+    std::string octets, raison;
+    if (LitFichier(chemin, octets, raison, kTailleMaxFichierImage)) {
+        // An empty file is no image: the built-in logo does better on a report.
+        if (!octets.empty()) return octets;
+    } else if (std::error_code ec; std::filesystem::exists(chemin, ec) && !erreur) {
+        erreur = "Impossible de lire le fichier " + chemin + " : " + raison + ".";
+    }
+    return LogoCofracDefaut();
 }
 
 }  // namespace
@@ -227,7 +236,7 @@ ReglagesCharges ChargeReglages(const std::string& dossier, const std::string& an
     for (int i = 0; i < static_cast<int>(r.Peripheriques.size()); ++i)
         r.Peripheriques[i] = ini.LitTexte(kSectionSerie, ClePort(i), "");
     r.Mentions = LitMentions(ini);
-    r.LogoCofrac = LitLogo(d + kFichierLogo);
+    r.LogoCofrac = LitLogo(d + kFichierLogo, charge.erreur);
     r.LogoCofracEnAttente = r.LogoCofrac;
     return charge;
 }

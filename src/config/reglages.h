@@ -93,7 +93,7 @@ std::optional<std::string> MigreAncienFichier(const std::string& dossier, const 
 
 struct ReglagesCharges {
     Reglages reglages;
-    std::optional<std::string> erreur;  // the migration's failure; the values are loaded anyway
+    std::optional<std::string> erreur;  // the migration's failure, or why the logo file was refused; the values are loaded anyway
 };
 
 // The migration, then every key of "Configuration.ini" with its default,

@@ -408,10 +408,38 @@ ResultatFichier TRapport::Enregistre() {
     return {};
 }
 
+namespace {
+
+ResultatFichier EchecOuverture(const std::string& nom, const std::string& raison) {
+    return Echec(ResultatFichier::Etat::ErreurSysteme, "Impossible d'ouvrir le fichier " + nom + " : " + raison + ".");
+}
+
+// Reads a dossier file whole, but looks at its version first: a file that is
+// no dossier is refused after four bytes, whatever its size. `nonReconnu` is
+// the message of a wrong version; a file shorter than a version is left to
+// the decoder, which calls it corrupt.
+ResultatFichier LitDossier(const std::string& nom, std::string& octets, const char* nonReconnu) {
+    FichierLu f;
+    std::string raison;
+    if (!f.Ouvre(nom, raison)) return EchecOuverture(nom, raison);
+    if (!f.Lit(4, octets, raison)) return EchecOuverture(nom, raison);
+    if (octets.size() == 4) {
+        Lecteur l(octets);
+        const auto version = l.Entier<std::int32_t>();
+        if (version < kVersionMin || version > kVersionCourante)
+            return Echec(ResultatFichier::Etat::NonReconnu, nonReconnu);
+    }
+    if (f.Taille() > kTailleMaxDossier) return EchecOuverture(nom, RaisonTropGrand(kTailleMaxDossier));
+    if (!f.Lit(kTailleMaxDossier + 1 - octets.size(), octets, raison)) return EchecOuverture(nom, raison);
+    if (octets.size() > kTailleMaxDossier) return EchecOuverture(nom, RaisonTropGrand(kTailleMaxDossier));
+    return {};
+}
+
+}  // namespace
+
 ResultatFichier TRapport::Ouvre(const std::string& nom) {
-    std::string octets, raison;
-    if (!LitFichier(nom, octets, raison))
-        return Echec(ResultatFichier::Etat::ErreurSysteme, "Impossible d'ouvrir le fichier " + nom + " : " + raison + ".");
+    std::string octets;
+    if (auto r = LitDossier(nom, octets, kMsgNonReconnu); !r) return r;
     return DecodeDossier(*this, octets, nom);
 }
 
@@ -444,9 +472,9 @@ ResultatFichier DecodeDossier(TRapport& r, std::string_view octets, const std::s
 }
 
 ResultatFichier TRapport::Fusionne(const std::string& nom) {
-    std::string octets, raison;
-    if (!LitFichier(nom, octets, raison))
-        return Echec(ResultatFichier::Etat::ErreurSysteme, "Impossible d'ouvrir le fichier " + nom + " : " + raison + ".");
+    if (!ExtensionQrv(nom)) return Echec(ResultatFichier::Etat::NonReconnu, kMsgFusionNonReconnu);
+    std::string octets;
+    if (auto r = LitDossier(nom, octets, kMsgFusionNonReconnu); !r) return r;
     Lecteur l(octets);
     std::int32_t version = 0;
     try {

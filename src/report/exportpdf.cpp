@@ -1,5 +1,8 @@
 #include "exportpdf.h"
 
+#include <stdexcept>
+
+#include "fichiersur.h"
 #include "rapport.h"
 #include "superprint.h"
 
@@ -7,6 +10,13 @@ namespace qrv {
 
 bool ExporteRapportPdf(TRapport& rapport, const Reglages& reglages, const std::string& dossierProgramme,
                        const DemandeExport& demande, Progression& progression) {
+    // Checked before the pages are drawn: the report must not replace its own
+    // dossier, nor a folder, a device or a protected file.
+    if (MemeFichier(demande.fichier, rapport.NomFichier))
+        throw std::runtime_error("Impossible d'écrire le fichier " + demande.fichier +
+                                 " : c'est le dossier dont le rapport est issu.");
+    if (std::string raison; !CibleInscriptible(demande.fichier, raison))
+        throw std::runtime_error("Impossible d'écrire le fichier " + demande.fichier + " : " + raison + ".");
     TSuperPrint sp;
     sp.Rapport = &rapport;
     sp.Parametres = &reglages;

@@ -24,7 +24,13 @@ void TSuperPrint::PlageParDefaut() {
 
 bool TSuperPrint::DessineParGestionnaire(int n) { return DessinePage ? DessinePage(*this, n) : DessinerPage(n); }
 
+// The pictures read for a job are let go when it ends: the engine lives as
+// long as the program.
 bool TSuperPrint::Imprimer(Progression& progression) {
+    struct Oubli {
+        ImagesRapport& images;
+        ~Oubli() { images.Vide(); }
+    } oubli{images_};
     if (Cible == ciblePdf) return ImprimerEnPdf(progression);
     return ImprimerSurImprimante(progression);
 }

@@ -58,6 +58,7 @@ void TSuperPrint::MajMetrique() {
 
 void TSuperPrint::Paginer() {
     ListePages.clear();
+    images_.Vide();
     if (Rapport) ListePages = PlanDesPages(*Rapport);
 }
 
@@ -106,26 +107,42 @@ std::string TSuperPrint::CheminLogo(const std::string& nom) const {
     return DossierProgramme.empty() ? relatif : DossierProgramme + "/" + relatif;
 }
 
+// Pictures are read at most at 300 dpi: on the PDF writer a device unit is
+// a tenth of a millimetre (254 dpi), on a printer or the preview a pixel,
+// whose resolution may be higher than a picture needs.
+double TSuperPrint::PixelsParUnite() const {
+    constexpr double kPppUtiles = 300.0;
+    if (Cible == ciblePdf) return kPppUtiles / 254.0;
+    return std::min(1.0, kPppUtiles / std::max(1, conv_.metrique.pppX));
+}
+
+// The picture fitted and centred in the rectangle, scaled once per size for
+// the whole document, so that every page showing it shares the same image.
 void TSuperPrint::PlaceImage(const QImage& image, const QRect& rect) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return;
     const Rectangle r = AjusteImage(image.width(), image.height(),
                                     {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
-    Surf().Image(image, QRect(r.gauche, r.haut, r.droite - r.gauche, r.bas - r.haut));
+    const int w = r.droite - r.gauche, h = r.bas - r.haut;
+    if (w <= 0 || h <= 0) return;
+    const QImage& utile = images_.AlaTaille(image, PixelsUtiles(image.size(), w, h, PixelsParUnite()));
+    Surf().Image(utile, QRect(r.gauche, r.haut, w, h));
 }
 
 // By the first four characters of the extension: ".JPG" (replaced by the
 // "picture lost" image when unreadable) and ".BMP"; anything else, ".jpeg"
 // included, draws nothing. Metafiles have no reader here and draw nothing.
+// Each file is read once per pagination; a file that is not a regular file
+// or is larger than any picture is refused with a message.
 void TSuperPrint::DessinerImage(const std::string& fichier, const QRect& rect) {
     const auto point = fichier.rfind('.');
     std::string ext = point == std::string::npos ? "" : fichier.substr(point, 4);
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (ext == ".JPG") {
-        QImage image(QString::fromStdString(fichier), "JPG");
-        if (image.isNull()) image = QImage(QString::fromStdString(CheminLogo("PHOTPERD.JPG")), "JPG");
-        PlaceImage(image, rect);
+        const QImage* image = &images_.Fichier(fichier, "JPG");
+        if (image->isNull()) image = &images_.Fichier(CheminLogo("PHOTPERD.JPG"), "JPG");
+        PlaceImage(*image, rect);
     } else if (ext == ".BMP") {
-        const QImage image(QString::fromStdString(fichier), "BMP");
+        const QImage& image = images_.Fichier(fichier, "BMP");
         if (image.isNull()) throw std::runtime_error("Impossible de lire l'image " + fichier);
         PlaceImage(image, rect);
     }
@@ -134,9 +151,7 @@ void TSuperPrint::DessinerImage(const std::string& fichier, const QRect& rect) {
 // The accreditation logo is meant to be a JPEG; a bitmap chosen in the
 // settings is read as well rather than failing every page.
 void TSuperPrint::DessinerJpeg(const std::string& jpeg, const QRect& rect) {
-    const auto* octets = reinterpret_cast<const uchar*>(jpeg.data());
-    QImage image = QImage::fromData(octets, static_cast<int>(jpeg.size()), "JPG");
-    if (image.isNull()) image = QImage::fromData(octets, static_cast<int>(jpeg.size()));
+    const QImage& image = images_.Octets(jpeg, "du logo d'accréditation");
     if (image.isNull()) throw std::runtime_error("Le logo d'accréditation n'est pas une image lisible");
     PlaceImage(image, rect);
 }

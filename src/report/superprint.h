@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imagesrapport.h"
 #include "metrique.h"
 #include "planpages.h"
 #include "surface.h"
@@ -107,6 +108,7 @@ private:
     Conversions Conv() const;
     Surface& Surf();
     void PlaceImage(const QImage& image, const QRect& rect);
+    double PixelsParUnite() const;
     std::string CheminLogo(const std::string& nom) const;
     bool ImprimerSurImprimante(Progression& progression);
     bool ImprimerEnPdf(Progression& progression);
@@ -122,6 +124,7 @@ private:
     Stylo stylo_;
     Brosse brosse_;
     Police police_;
+    ImagesRapport images_;  // emptied by every pagination
 };
 
 // "Impression de la page 3 (Copie 1/2)"

@@ -2,7 +2,10 @@
 // The engine's surface on the PDF writer (libharu): an A4 portrait document
 // whose unit is a tenth of a millimetre, y downwards from the page's top, as
 // the report lays it out. Fonts are the standard 14 of every PDF reader,
-// referenced by name and not embedded; pictures go in as JPEG.
+// referenced by name and not embedded; pictures go in as JPEG, each image
+// (by its QImage::cacheKey) encoded once per document and shared by every
+// page that shows it. Texts are cut to what their line or box can show
+// before they reach the writer.
 
 #include <memory>
 #include <string>
@@ -11,6 +14,9 @@
 #include "surface.h"
 
 namespace qrv {
+
+// The French explanation of a fault of the PDF writer, naming its code.
+std::string MessageErreurPdf(unsigned long code, unsigned long detail);
 
 class SurfacePdf : public Surface {
 public:
@@ -26,7 +32,8 @@ public:
     void Termine(const std::string& chemin);  // throws std::runtime_error
     void Abandonne();
     bool EnCours() const;
-    // Throws when the writer reported a fault since the last check.
+    // Throws when the writer reported a fault since the last check, with
+    // the fault explained in French.
     void VerifieErreur();
 
     void FixeStylo(const Stylo& s) override;
@@ -50,7 +57,8 @@ public:
 private:
     void AppliqueStylo();
     void Ligne(double x, double yHaut, const std::string& octets);
-    std::vector<std::string> Coupe(const std::string& paragraphe, double largeur) const;
+    std::vector<std::string> Coupe(const std::string& paragraphe, double largeur, std::size_t maxLignes) const;
+    void Place(void* objet, const QRect& rect);
     double LargeurOctets(const std::string& octets) const;
     double HauteurEcriture() const;
 

@@ -1,13 +1,16 @@
 #include "reglages.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "../texte/finiavant.h"
 #include "fichierini.h"
+#include "fichiersur.h"
 
 namespace qrv {
 namespace {
@@ -242,6 +245,36 @@ TEST_F(Reglages_, LogoDuFichierSinonLeLogoIntegre) {
         const Reglages r = Charge("");
         EXPECT_EQ(r.LogoCofrac, c.attendu) << c.nom;
         EXPECT_EQ(r.LogoCofracEnAttente, c.attendu) << c.nom;
+    }
+}
+
+// A logo file that is a FIFO or larger than any picture is not read: the
+// start goes on at once with the built-in logo and says why. A picture of
+// exactly the limit is read.
+TEST_F(Reglages_, LogoSpecialOuTropGrandRefuseSansBloquer) {
+    const std::string logo = dossier_ + kFichierLogo;
+    const struct {
+        const char* nom;
+        std::function<void()> prepare;
+        std::optional<std::string> raison;  // nullopt: the file is the logo
+    } cas[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(logo.c_str(), 0600), 0); }, std::string(kRaisonPasFichier)},
+        {"a la limite", [&] { Ecrit(logo, "L"); fs::resize_file(logo, kTailleMaxFichierImage); }, std::nullopt},
+        {"un octet de trop", [&] { Ecrit(logo, "L"); fs::resize_file(logo, kTailleMaxFichierImage + 1); },
+         std::string("fichier trop volumineux (plus de 64 Mo)")},
+    };
+    for (const auto& c : cas) {
+        fs::remove(logo);
+        c.prepare();
+        ReglagesCharges charge;
+        EXPECT_TRUE(test::FiniAvant([&] { charge = ChargeReglages(dossier_, ancien_); }, logo)) << c.nom << " blocks";
+        if (c.raison) {
+            EXPECT_EQ(charge.reglages.LogoCofrac, LogoCofracDefaut()) << c.nom;
+            EXPECT_EQ(charge.erreur, "Impossible de lire le fichier " + logo + " : " + *c.raison + ".") << c.nom;
+        } else {
+            EXPECT_EQ(charge.reglages.LogoCofrac.size(), kTailleMaxFichierImage) << c.nom;
+            EXPECT_EQ(charge.erreur, std::nullopt) << c.nom;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -8,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "../texte/finiavant.h"
 #include "fichierqrv.h"
+#include "fichiersur.h"
 #include "rapport.h"
 #include "vocabulaire.h"
 
@@ -446,4 +450,145 @@ TEST_F(Fichier, FailedSaveKeepsThePreviousFile) {
     // Into a folder that does not exist: nothing is created, the error is told.
     r.NomFichier = Chemin("absent/d.QRV");
     EXPECT_EQ(r.Enregistre().etat, ResultatFichier::Etat::ErreurSysteme);
+}
+
+namespace {
+
+// What a name holds, to tell that a refused save changed nothing.
+std::string Etat(const std::string& chemin) {
+    struct stat st {};
+    if (::lstat(chemin.c_str(), &st) != 0) return "absent";
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream f(chemin, std::ios::binary);
+        return "fichier " + std::to_string(st.st_mode & 07777) + " " +
+               std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return "type " + std::to_string(st.st_mode & S_IFMT);
+}
+
+std::vector<std::string> Noms(const fs::path& d) {
+    std::vector<std::string> noms;
+    for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+}  // namespace
+
+// Where a save goes: through a symbolic link to the file it points to; over a
+// file with another hard link under this name only (the atomic replace keeps
+// the other name on the previous content); never over a folder, a device, a
+// FIFO, a file its owner made read-only or into a folder that denies writing,
+// whoever runs the program. A refused save changes nothing and leaves the
+// dossier modified.
+TEST_F(Fichier, SaveFollowsLinksAndRefusesSpecialOrProtectedFiles) {
+    const std::string ancien = "ancien contenu";
+    struct Cas {
+        const char* nom;
+        std::function<std::string(const fs::path&)> prepare;  // the name to save under
+        const char* raison;                                   // nullptr: saved
+    };
+    const Cas cas[] = {
+        {"lien symbolique", [&](const fs::path& ici) {
+             fs::create_directory(ici / "vrai");
+             std::ofstream(ici / "vrai" / "d.QRV") << ancien;
+             fs::create_symlink("vrai/d.QRV", ici / "d.QRV");
+             return (ici / "d.QRV").string();
+         }, nullptr},
+        {"lien physique", [&](const fs::path& ici) {
+             std::ofstream(ici / "d.QRV") << ancien;
+             fs::create_hard_link(ici / "d.QRV", ici / "autre.QRV");
+             return (ici / "d.QRV").string();
+         }, nullptr},
+        {"fichier en lecture seule", [&](const fs::path& ici) {
+             std::ofstream(ici / "d.QRV") << ancien;
+             fs::permissions(ici / "d.QRV", fs::perms(0444));
+             return (ici / "d.QRV").string();
+         }, "accès refusé"},
+        {"dossier en lecture seule", [&](const fs::path& ici) {
+             std::ofstream(ici / "d.QRV") << ancien;
+             fs::permissions(ici, fs::perms(0555));
+             return (ici / "d.QRV").string();
+         }, "accès refusé"},
+        {"peripherique", [](const fs::path&) { return std::string("/dev/null"); }, kRaisonPasFichier},
+        {"FIFO", [](const fs::path& ici) {
+             ::mkfifo((ici / "d.QRV").c_str(), 0600);
+             return (ici / "d.QRV").string();
+         }, kRaisonPasFichier},
+        {"dossier", [](const fs::path& ici) {
+             fs::create_directory(ici / "d.QRV");
+             return (ici / "d.QRV").string();
+         }, "c'est un dossier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const fs::path ici = dossier / c.nom;
+        fs::create_directory(ici);
+        const std::string nom = c.prepare(ici);
+        const std::string avant = Etat(nom);
+        const auto nomsAvant = Noms(ici);
+        TRapport r(Fixe);
+        r.AjouteTest().Commune = "nouveau";
+        r.Modifie = true;
+        r.NomFichier = nom;
+        const auto res = r.Enregistre();
+        if (c.raison) {
+            EXPECT_EQ(res.etat, ResultatFichier::Etat::ErreurSysteme);
+            EXPECT_EQ(res.message, "Impossible d'enregistrer le fichier " + nom + " : " + c.raison + ".");
+            EXPECT_TRUE(r.Modifie);
+            EXPECT_EQ(Etat(nom), avant);
+            EXPECT_EQ(Noms(ici), nomsAvant);  // no temporary file left
+        } else {
+            ASSERT_TRUE(res) << res.message;
+            TRapport lu(Fixe);
+            ASSERT_TRUE(lu.Ouvre(nom));
+            EXPECT_EQ(lu.Test(1).Commune, "nouveau");
+            EXPECT_EQ(Noms(ici), nomsAvant);
+        }
+        fs::permissions(ici, fs::perms::owner_all, fs::perm_options::add);
+    }
+    EXPECT_TRUE(fs::is_symlink(dossier / "lien symbolique" / "d.QRV"));
+    EXPECT_NE(Contenu(Chemin("lien symbolique/vrai/d.QRV")), ancien);
+    EXPECT_EQ(Contenu(Chemin("lien physique/autre.QRV")), ancien);
+    EXPECT_EQ(fs::hard_link_count(Chemin("lien physique/d.QRV")), 1u);
+}
+
+// What is no dossier is refused without being read: a 1 GB file after its
+// first four bytes, a FIFO without waiting for a writer, a file larger than
+// any dossier before its content is read.
+TEST_F(Fichier, OpenAndMergeRefuseAtOnceWhatIsNoDossier) {
+    const auto creux = [&](const std::string& nom, const std::string& debut, std::uint64_t taille) {
+        Ecrit(nom, debut);
+        fs::resize_file(Chemin(nom), taille);
+        return Chemin(nom);
+    };
+    ASSERT_EQ(::mkfifo(Chemin("tube.QRV").c_str(), 0600), 0);
+    std::string version(4, '\0');
+    const std::int32_t v = kVersionCourante;
+    std::memcpy(version.data(), &v, 4);
+    const std::string trop = "Impossible d'ouvrir le fichier " + Chemin("trop.QRV") + " : fichier trop volumineux (plus de 256 Mo).";
+    struct Cas {
+        std::string nom;
+        ResultatFichier::Etat etat;
+        std::string ouvre, fusionne;  // the messages
+    };
+    const Cas cas[] = {
+        {creux("gros.QRV", "", std::uint64_t{1} << 30), ResultatFichier::Etat::NonReconnu,
+         "Fichier non reconnu ou réalisé avec\n\rune version plus récente du logiciel...", "Fichier non reconnu !"},
+        {Chemin("tube.QRV"), ResultatFichier::Etat::ErreurSysteme,
+         "Impossible d'ouvrir le fichier " + Chemin("tube.QRV") + " : ce n'est pas un fichier ordinaire.", ""},
+        {creux("trop.QRV", version, kTailleMaxDossier + 1), ResultatFichier::Etat::ErreurSysteme, trop, trop},
+    };
+    for (const auto& c : cas) {
+        for (const bool fusion : {false, true}) {
+            TRapport r(Fixe);
+            r.AjouteTest().Commune = "garde";
+            ResultatFichier res;
+            EXPECT_TRUE(test::FiniAvant([&] { res = fusion ? r.Fusionne(c.nom) : r.Ouvre(c.nom); }, Chemin("tube.QRV")))
+                << c.nom << " blocks";
+            EXPECT_EQ(res.etat, c.etat) << c.nom;
+            EXPECT_EQ(res.message, fusion && !c.fusionne.empty() ? c.fusionne : c.ouvre) << c.nom;
+            EXPECT_EQ(r.NbTests(), 1);
+        }
+    }
 }

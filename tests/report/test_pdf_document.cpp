@@ -117,7 +117,7 @@ TEST_F(DocumentPdf, LogoDAccreditationBitmapOuIllisible) {
     r.Cartouche.LogoSuppl = Lit(std::string(QRV_BIN) + "/LOGODEF.BMP");  // a bitmap chosen in the settings
     const LecturePdf pdf = Exporte(r);
     ASSERT_EQ(pdf.Images().size(), 1u);
-    EXPECT_EQ(pdf.Images()[0].largeur, 480);
+    EXPECT_EQ(pdf.Images()[0].largeur, 228);  // its 480 pixels brought to 19.3 mm at 300 dpi
     EXPECT_TRUE(pdf.Contient(1, "ACCREDITATION N° 3-1234"));
     r.Cartouche.LogoSuppl = "ni JPEG ni bitmap";
     ProgressionMuette muette;

@@ -9,6 +9,7 @@
 
 #include "defauts.h"
 #include "dialogues.h"
+#include "imagesrapport.h"
 #include "qtexte.h"
 #include "rapport.h"
 #include "reglages.h"
@@ -252,7 +253,14 @@ void TPageDeGardeForm::BtnChargeLogoClick() {
     if (chemin.isEmpty()) return;
 
     if (sender() == ui_->BtnChargeSitu) {
-        image_ = EnJpeg(QImage(chemin));
+        // Read as the report reads pictures: a special file or one beyond
+        // any picture is refused, a large photo is read at a reduced size.
+        const LectureImage lu = LitImageFichier(S(chemin), nullptr);
+        if (!lu.refus.empty()) {
+            dialogues_.Erreur(Q(lu.refus));
+            return;
+        }
+        image_ = EnJpeg(lu.image);
         if (image_.empty()) dialogues_.Erreur(kImageIllisible);
         ChargeSituation();
         rapport_.Cartouche.LogoSuppl = image_;
