@@ -220,8 +220,7 @@ Valeur EnJson(I x) {
 template <class E>
 Valeur EnJson(const std::vector<E>& liste) {
     Valeur v = Valeur::Tableau();
-    v.elements.reserve(liste.size());
-    for (const auto& e : liste) v.elements.push_back(EnJson(e));
+    for (const auto& e : liste) v.AjouteElement(EnJson(e));
     return v;
 }
 
@@ -306,11 +305,13 @@ void Lit(const Valeur& v, const std::string& chemin, I& cible) {
     constexpr auto kMin = static_cast<long long>(std::numeric_limits<I>::min());
     constexpr auto kMax = static_cast<long long>(std::numeric_limits<I>::max());
     if (v.type != Type::Nombre) Erreur(chemin, std::string("expected an integer, found ") + json::NomType(v.type));
-    if (v.texte.find_first_of(".eE") != std::string::npos) Erreur(chemin, "expected an integer, found " + v.texte);
+    if (v.texte.find_first_of(".eE") != std::string::npos)
+        Erreur(chemin, "expected an integer, found " + json::Extrait(v.texte));
     long long x = 0;
     const auto r = std::from_chars(v.texte.data(), v.texte.data() + v.texte.size(), x);
     if (r.ec != std::errc() || x < kMin || x > kMax)
-        Erreur(chemin, v.texte + " is out of range (" + std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
+        Erreur(chemin, json::Extrait(v.texte) + " is out of range (" + std::to_string(kMin) + " to " +
+                           std::to_string(kMax) + ")");
     cible = static_cast<I>(x);
 }
 
@@ -341,34 +342,58 @@ bool MoinsDeUn(std::string_view t) {
     return trouve && rang + exposant < 0;
 }
 
-template <class F>
+// A real from the lexeme of a number, or NaN for null. The path of the
+// field is made only for a message (chemin() gives it): the samples of a
+// test are read here by the million.
+template <class F, class Chemin>
     requires std::is_floating_point_v<F>
-void Lit(const Valeur& v, const std::string& chemin, F& cible) {
-    if (v.type == Type::Nul) {
+void LitReel(Type type, std::string_view texte, const Chemin& chemin, F& cible) {
+    if (type == Type::Nul) {
         cible = std::numeric_limits<F>::quiet_NaN();
         return;
     }
-    if (v.type != Type::Nombre) Erreur(chemin, std::string("expected a number or null, found ") + json::NomType(v.type));
+    if (type != Type::Nombre) Erreur(chemin(), std::string("expected a number or null, found ") + json::NomType(type));
     F x{};
-    const auto r = std::from_chars(v.texte.data(), v.texte.data() + v.texte.size(), x);
-    if (r.ec == std::errc::result_out_of_range && MoinsDeUn(v.texte)) {
+    const auto r = std::from_chars(texte.data(), texte.data() + texte.size(), x);
+    if (r.ec == std::errc::result_out_of_range && MoinsDeUn(texte)) {
         // Nearer to zero than to the smallest value of the type: it rounds
         // to zero, as 0.1 rounds to the nearest value; only a number too
         // large for the type does not fit.
-        x = std::copysign(F{0}, v.texte.front() == '-' ? F{-1} : F{1});
-    } else if (r.ec != std::errc() || r.ptr != v.texte.data() + v.texte.size()) {
-        Erreur(chemin, v.texte + " does not fit in a " + (sizeof(F) == 4 ? "32" : "64") + "-bit float");
+        x = std::copysign(F{0}, texte.front() == '-' ? F{-1} : F{1});
+    } else if (r.ec != std::errc() || r.ptr != texte.data() + texte.size()) {
+        Erreur(chemin(), json::Extrait(texte) + " does not fit in a " + (sizeof(F) == 4 ? "32" : "64") + "-bit float");
     }
     cible = x;
+}
+
+template <class F>
+    requires std::is_floating_point_v<F>
+void Lit(const Valeur& v, const std::string& chemin, F& cible) {
+    LitReel(v.type, v.texte, [&] { return chemin; }, cible);
 }
 
 template <class E>
 void Lit(const Valeur& v, const std::string& chemin, std::vector<E>& cible) {
     AttendType(v, Type::Tableau, chemin);
+    const std::size_t n = v.Taille();
     if constexpr (std::is_same_v<E, std::string>)
-        if (v.elements.size() > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " lines");
-    std::vector<E> lu(v.elements.size());
-    for (std::size_t i = 0; i < lu.size(); ++i) Lit(v.elements[i], Indice(chemin, i), lu[i]);
+        if (n > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " lines");
+    std::vector<E> lu(n);
+    if constexpr (std::is_floating_point_v<E>) {
+        // Samples go from their packed lexemes straight into the field's type.
+        const std::size_t premier = v.elements.size();
+        for (std::size_t i = 0; i < premier; ++i) Lit(v.elements[i], Indice(chemin, i), lu[i]);
+        v.nombres.PourChacun([&](std::size_t i, std::string_view lexeme) {
+            LitReel(lexeme.empty() ? Type::Nul : Type::Nombre, lexeme,
+                    [&] { return Indice(chemin, premier + i); }, lu[premier + i]);
+        });
+    } else {
+        std::size_t i = 0;
+        v.PourChaqueElement([&](const Valeur& e) {
+            Lit(e, Indice(chemin, i), lu[i]);
+            ++i;
+        });
+    }
     cible = std::move(lu);
 }
 
@@ -377,10 +402,12 @@ void Remplit(const Valeur& v, const std::string& chemin, T& objet, std::span<con
 
 void Lit(const Valeur& v, const std::string& chemin, Branchements& cible) {
     AttendType(v, Type::Tableau, chemin);
-    if (v.elements.size() > cible.size())
-        Erreur(chemin, "more than " + std::to_string(cible.size()) + " entries");
-    for (std::size_t i = 0; i < v.elements.size(); ++i)
-        Remplit<TBranchement>(v.elements[i], Indice(chemin, i), cible[i], kChampsBranchement);
+    if (v.Taille() > cible.size()) Erreur(chemin, "more than " + std::to_string(cible.size()) + " entries");
+    std::size_t i = 0;
+    v.PourChaqueElement([&](const Valeur& e) {
+        Remplit<TBranchement>(e, Indice(chemin, i), cible[i], kChampsBranchement);
+        ++i;
+    });
 }
 
 void Lit(const Valeur& v, const std::string& chemin, TCartouche& cible) {
@@ -389,13 +416,14 @@ void Lit(const Valeur& v, const std::string& chemin, TCartouche& cible) {
 
 void LitTests(const Valeur& v, const std::string& chemin, TRapport& rapport) {
     AttendType(v, Type::Tableau, chemin);
-    if (v.elements.size() > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " tests");
+    if (v.Taille() > kNbLignesMax) Erreur(chemin, "more than " + std::to_string(kNbLignesMax) + " tests");
     rapport.Tests.Vide();
-    for (std::size_t i = 0; i < v.elements.size(); ++i) {
+    std::size_t i = 0;
+    v.PourChaqueElement([&](const Valeur& e) {
         auto test = std::make_unique<TTest>(rapport.HorlogeDossier()());
-        Remplit<TTest>(v.elements[i], Indice(chemin, i), *test, kChampsTest);
+        Remplit<TTest>(e, Indice(chemin, i++), *test, kChampsTest);
         rapport.Tests.AjouteExistant(std::move(test));
-    }
+    });
 }
 
 template <class T>
@@ -408,9 +436,11 @@ void Remplit(const Valeur& v, const std::string& chemin, T& objet, std::span<con
             if (c.nom == membre.cle) champ = &c;
         if (champ == nullptr) {
             // A key holding control characters is named escaped, between
-            // quotes, so that the message stays whole and on one line.
-            const std::string citee = json::Guillemets(membre.cle);
-            Erreur(citee == '"' + membre.cle + '"' ? ici : Chemin(chemin, citee), "unknown key");
+            // quotes, so that the message stays whole and on one line; a
+            // long one by its first characters only.
+            const bool echappee = json::Guillemets(membre.cle) != '"' + membre.cle + '"';
+            Erreur(Chemin(chemin, echappee ? json::GuillemetsExtrait(membre.cle) : json::Extrait(membre.cle)),
+                   "unknown key");
         }
         std::visit(
             [&](const auto& acces) {

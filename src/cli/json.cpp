@@ -1,6 +1,8 @@
 #include "json.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -39,6 +41,45 @@ Valeur Valeur::Objet() {
     Valeur v;
     v.type = Type::Objet;
     return v;
+}
+
+void Nombres::AjouteNombre(std::string_view lexeme) {
+    if (n_ % kPasRepere == 0) reperes_.push_back(lexemes_.size());
+    lexemes_.append(lexeme);
+    lexemes_ += ',';
+    ++n_;
+}
+
+void Nombres::AjouteNul() { AjouteNombre({}); }
+
+std::string_view Nombres::Lexeme(std::size_t i) const {
+    std::size_t debut = reperes_[i / kPasRepere];
+    for (std::size_t k = i % kPasRepere; k > 0; --k) debut = lexemes_.find(',', debut) + 1;
+    return std::string_view(lexemes_).substr(debut, lexemes_.find(',', debut) - debut);
+}
+
+void Valeur::AjouteElement(Valeur v) {
+    const bool scalaireGroupe = v.type == Type::Nombre || v.type == Type::Nul;
+    if (scalaireGroupe && elements.empty()) {
+        if (v.type == Type::Nombre) nombres.AjouteNombre(v.texte);
+        else nombres.AjouteNul();
+        return;
+    }
+    if (!nombres.empty()) {
+        std::vector<Valeur> tous;
+        tous.reserve(nombres.size() + 1);
+        PourChaqueElement([&](const Valeur& e) { tous.push_back(e); });
+        nombres = Nombres();
+        elements = std::move(tous);
+    }
+    elements.push_back(std::move(v));
+}
+
+Valeur Valeur::Element(std::size_t i) const {
+    if (i >= Taille()) throw std::out_of_range("JSON array element " + std::to_string(i) + " of " + std::to_string(Taille()));
+    if (i < elements.size()) return elements[i];
+    const std::string_view lexeme = nombres.Lexeme(i - elements.size());
+    return lexeme.empty() ? Nul() : Nombre(std::string(lexeme));
 }
 
 Valeur& Valeur::Ajoute(std::string cle, Valeur v) {
@@ -173,7 +214,7 @@ private:
             const std::size_t debut = p_;
             if (Courant() != '"' || Fin()) Erreur("expected a string key, found " + Decrit());
             std::string cle = Chaine();
-            if (!cles.insert(cle).second) Erreur("duplicate key " + Guillemets(cle), debut);
+            if (!cles.insert(cle).second) Erreur("duplicate key " + GuillemetsExtrait(cle), debut);
             Blancs();
             Attend(':', "':' after the key");
             Blancs();
@@ -199,7 +240,7 @@ private:
         }
         for (;;) {
             Blancs();
-            v.elements.push_back(Val(profondeur + 1));
+            v.AjouteElement(Val(profondeur + 1));
             Blancs();
             if (Courant() == ',' && !Fin()) {
                 ++p_;
@@ -338,6 +379,7 @@ void EcritValeur(std::string& o, const Valeur& v, int retrait);
 bool EstScalaire(const Valeur& v) { return v.type != Type::Tableau && v.type != Type::Objet; }
 
 bool NeContientQueDesScalaires(const Valeur& v) {
+    // Packed numbers and nulls are scalars.
     for (const auto& e : v.elements)
         if (!EstScalaire(e)) return false;
     for (const auto& m : v.membres)
@@ -352,21 +394,28 @@ void Saut(std::string& o, int retrait) {
 
 void EcritConteneur(std::string& o, const Valeur& v, int retrait) {
     const bool objet = v.type == Type::Objet;
-    const std::size_t n = objet ? v.membres.size() : v.elements.size();
     o += objet ? '{' : '[';
     const bool enLigne = NeContientQueDesScalaires(v);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) o += enLigne ? ", " : ",";
+    std::size_t k = 0;  // elements written so far
+    const auto separe = [&] {
+        if (k++ > 0) o += enLigne ? ", " : ",";
         if (!enLigne) Saut(o, retrait + 1);
-        if (objet) {
-            o += Guillemets(v.membres[i].cle);
-            o += ": ";
-            EcritValeur(o, v.membres[i].valeur, retrait + 1);
-        } else {
-            EcritValeur(o, v.elements[i], retrait + 1);
-        }
+    };
+    for (std::size_t i = 0; i < v.membres.size(); ++i) {
+        separe();
+        o += Guillemets(v.membres[i].cle);
+        o += ": ";
+        EcritValeur(o, v.membres[i].valeur, retrait + 1);
     }
-    if (!enLigne && n > 0) Saut(o, retrait);
+    for (std::size_t i = 0; i < v.elements.size(); ++i) {
+        separe();
+        EcritValeur(o, v.elements[i], retrait + 1);
+    }
+    v.nombres.PourChacun([&](std::size_t, std::string_view lexeme) {
+        separe();
+        o += lexeme.empty() ? "null" : lexeme;
+    });
+    if (!enLigne && k > 0) Saut(o, retrait);
     o += objet ? '}' : ']';
 }
 
@@ -418,6 +467,37 @@ std::string Guillemets(std::string_view s) {
     }
     o += '"';
     return o;
+}
+
+namespace {
+
+// Where the first kCaracteresCites characters of a UTF-8 text end.
+std::size_t FinExtrait(std::string_view s) {
+    std::size_t caracteres = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // within a character
+        if (caracteres == kCaracteresCites) return i;
+        ++caracteres;
+    }
+    return s.size();
+}
+
+constexpr std::string_view kPointsDeSuspension = "\xE2\x80\xA6";  // …
+
+}  // namespace
+
+std::string Extrait(std::string_view s) {
+    const std::size_t fin = FinExtrait(s);
+    std::string e(s.substr(0, fin));
+    if (fin < s.size()) e += kPointsDeSuspension;
+    return e;
+}
+
+std::string GuillemetsExtrait(std::string_view s) {
+    const std::size_t fin = FinExtrait(s);
+    std::string e = Guillemets(s.substr(0, fin));
+    if (fin < s.size()) e += kPointsDeSuspension;
+    return e;
 }
 
 std::string Ecrit(const Valeur& v) {

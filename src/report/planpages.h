@@ -2,7 +2,9 @@
 // The list of the report's pages: cover, synthesis pages of 20 tests, one
 // result page per test. No Qt.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,24 @@ struct EntreePage {
 
 inline constexpr int kTestsParSynthese = 20;
 
-// The number printed on page n.
-inline int NumeroImprime(int n, int premierePage) { return n + premierePage - 1; }
+// The first page number a report can carry, either way from 1: a dossier
+// may hold any 32-bit PremierePage, taken as the nearest of these bounds.
+// Pages then count on from it exactly (a report has far fewer than a
+// billion pages), without overflowing an int.
+inline constexpr int kPremierePageMax = 1'000'000'000;
+inline constexpr int kPremierePageMin = -kPremierePageMax;
+
+inline int PremierePageBornee(int premierePage) {
+    return std::clamp(premierePage, kPremierePageMin, kPremierePageMax);
+}
+
+// The number printed on page n: n + PremierePage - 1, the first page number
+// bounded as above and the result kept within an int.
+inline int NumeroImprime(int n, int premierePage) {
+    const long long numero = static_cast<long long>(n) + PremierePageBornee(premierePage) - 1;
+    return static_cast<int>(std::clamp<long long>(numero, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 // "p3", or "p3 (7)" when the numbering starts elsewhere than at 1.
 std::string PrefixePage(int n, int premierePage);

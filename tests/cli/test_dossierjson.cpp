@@ -128,12 +128,13 @@ TEST(DossierJson, ReelsSousLeurFormeLaPlusCourteRelusAuBitPres) {
     TTest& t = r.AjouteTest();
     for (const auto& f : flottants) t.Mesures.push_back(f.valeur);
     const Valeur v = DossierVersJson(r);
-    const auto& mesures = v.Cherche("Tests")->elements.at(0).Cherche("Mesures")->elements;
-    ASSERT_EQ(mesures.size(), std::size(flottants));
+    const Valeur& mesures = *v.Cherche("Tests")->elements.at(0).Cherche("Mesures");
+    ASSERT_EQ(mesures.nombres.size(), std::size(flottants));  // packed, not one Valeur each
     const TRapport construit = relu(v);
-    for (std::size_t i = 0; i < mesures.size(); ++i) {
+    for (std::size_t i = 0; i < mesures.Taille(); ++i) {
         SCOPED_TRACE(flottants[i].texte);
-        EXPECT_EQ(mesures[i].type == Type::Nul ? "null" : mesures[i].texte, flottants[i].texte);
+        const Valeur m = mesures.Element(i);
+        EXPECT_EQ(m.type == Type::Nul ? "null" : m.texte, flottants[i].texte);
         const float lu = construit.Test(1).Mesures.at(i);
         if (std::isfinite(flottants[i].valeur)) EXPECT_EQ(Bits(lu), Bits(flottants[i].valeur));
         else EXPECT_TRUE(std::isnan(lu));
@@ -224,6 +225,43 @@ TEST(DossierJson, ReelsPlusPetitsQueLeTypeDeviennentZeroLesTropGrandsSontRefuses
     EXPECT_EQ(r.Cartouche.DateDebut, 0.0);
     EXPECT_TRUE(std::signbit(r.Cartouche.DateDebut));
     EXPECT_THROW(JsonVersDossier(json::Analyse(R"({"Cartouche": {"DateDebut": 2e308}})"), r), ErreurChamp);
+}
+
+// A refused document names the field; a number or a key it quotes keeps at
+// most 40 characters. Packed numbers where objects or texts are expected are
+// refused like any other element.
+TEST(DossierJson, MessagesNommentLeChampEtCitentCourt) {
+    const std::string n40 = "1" + std::string(39, '0');
+    const std::string k40(40, 'k');
+    const struct {
+        std::string document, message;
+    } cas[] = {
+        {R"({"PremierePage": )" + n40 + "}", "PremierePage: " + n40 + " is out of range (-2147483648 to 2147483647)"},
+        {R"({"PremierePage": )" + n40 + "0}", "PremierePage: " + n40 + "… is out of range (-2147483648 to 2147483647)"},
+        {R"({"PremierePage": 1.)" + std::string(100000, '5') + "}",
+         "PremierePage: expected an integer, found 1." + std::string(38, '5') + "…"},
+        {R"({"Tests": [{"Mesures": [1, null, 1e39]}]})", "Tests[0].Mesures[2]: 1e39 does not fit in a 32-bit float"},
+        {R"({"Tests": [{"Mesures": [)" + n40 + "0]}]}",
+         "Tests[0].Mesures[0]: " + n40 + "… does not fit in a 32-bit float"},
+        {R"({"Tests": [{"Mesures": [1, "95.3"]}]})", "Tests[0].Mesures[1]: expected a number or null, found a string"},
+        {R"({"Cartouche": {")" + k40 + R"(": 1}})", "Cartouche." + k40 + ": unknown key"},
+        {R"({"Cartouche": {")" + k40 + R"(k": 1}})", "Cartouche." + k40 + "…: unknown key"},
+        {R"({"Cartouche": {")" + std::string(39, 'k') + R"(\nk": 1}})",
+         "Cartouche.\"" + std::string(39, 'k') + "\\n\"…: unknown key"},
+        {R"({"Tests": [1]})", "Tests[0]: expected an object, found a number"},
+        {R"({"Tests": [{}, {"Branchements": [null]}]})", "Tests[1].Branchements[0]: expected an object, found null"},
+        {R"({"Tests": [{"Observations": ["a", 2]}]})", "Tests[0].Observations[1]: expected a string, found a number"},
+        {R"({"Cartouche": {"Remarques": [2]}})", "Cartouche.Remarques[0]: expected a string, found a number"},
+    };
+    for (const auto& c : cas) {
+        TRapport r(Fixe());
+        try {
+            JsonVersDossier(json::Analyse(c.document), r);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const ErreurChamp& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(DossierJson, ClesAbsentesPrennentLesValeursDUnNouvelObjet) {

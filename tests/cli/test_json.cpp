@@ -152,6 +152,76 @@ TEST(Json, GuillemetsEchappentLesCaracteresDeControle) {
     EXPECT_EQ(Guillemets("€ÿ"), "\"€ÿ\"");
 }
 
+// Arrays of numbers and nulls keep their lexemes packed; anything else
+// joining them puts every element back into `elements`, in order.
+TEST(Json, TableauxDeNombresGroupes) {
+    const struct {
+        const char* texte;
+        std::size_t groupes;  // elements in `nombres`
+        const char* ecrit;
+    } cas[] = {
+        {"[1, null, -2.50e3]", 3, "[1, null, -2.50e3]\n"},
+        {"[null]", 1, "[null]\n"},
+        {"[1, 2, \"a\", null]", 0, "[1, 2, \"a\", null]\n"},
+        {"[true, 1]", 0, "[true, 1]\n"},
+        {"[1, [2]]", 0, "[\n  1,\n  [2]\n]\n"},
+        {"[]", 0, "[]\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const Valeur v = Analyse(c.texte);
+        EXPECT_EQ(v.nombres.size(), c.groupes);
+        EXPECT_EQ(v.elements.empty(), c.groupes > 0 || v.Taille() == 0);
+        EXPECT_EQ(Ecrit(v), c.ecrit);
+        std::string relu;
+        v.PourChaqueElement([&](const Valeur& e) { relu += Ecrit(e); });
+        std::string attendu;
+        for (std::size_t i = 0; i < v.Taille(); ++i) attendu += Ecrit(v.Element(i));
+        EXPECT_EQ(relu, attendu);
+    }
+    const Valeur v = Analyse("[1, null, -2.50e3]");
+    EXPECT_EQ(v.Element(1).type, Type::Nul);
+    EXPECT_EQ(v.Element(2).type, Type::Nombre);
+    EXPECT_EQ(v.Element(2).texte, "-2.50e3");
+    EXPECT_THROW(v.Element(3), std::out_of_range);
+}
+
+// Element i is found from the mark of its group of 64, on either side of one.
+TEST(Json, ElementDUnGrandTableauGroupe) {
+    std::string texte = "[";
+    for (int i = 0; i < 200; ++i) texte += (i ? "," : "") + (i % 7 == 3 ? "null"s : std::to_string(i));
+    const Valeur v = Analyse(texte + "]");
+    ASSERT_EQ(v.nombres.size(), 200u);
+    for (std::size_t i : {0u, 1u, 63u, 64u, 65u, 127u, 128u, 199u}) {
+        SCOPED_TRACE(i);
+        const Valeur e = v.Element(i);
+        if (i % 7 == 3) EXPECT_EQ(e.type, Type::Nul);
+        else EXPECT_EQ(e.texte, std::to_string(i));
+    }
+}
+
+// A text quoted in a message keeps at most 40 characters (not bytes).
+TEST(Json, ExtraitsCourtsDansLesMessages) {
+    const std::string e40 = [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += "é";
+        return s;
+    }();
+    EXPECT_EQ(Extrait(e40), e40);
+    EXPECT_EQ(Extrait(e40 + "x"), e40 + "…");
+    EXPECT_EQ(Extrait(std::string(100000, '9')), std::string(40, '9') + "…");
+    EXPECT_EQ(GuillemetsExtrait(std::string(40, 'a')), '"' + std::string(40, 'a') + '"');
+    EXPECT_EQ(GuillemetsExtrait(std::string(39, 'a') + "\n!"), '"' + std::string(39, 'a') + "\\n\"…");
+
+    const std::string cle(100000, 'k');
+    try {
+        Analyse("{\"" + cle + "\": 1, \"" + cle + "\": 2}");
+        FAIL() << "duplicate key accepted";
+    } catch (const ErreurSyntaxe& e) {
+        EXPECT_EQ(std::string(e.what()), "line 1, column 100009: duplicate key \"" + std::string(40, 'k') + "\"…");
+    }
+}
+
 struct CasBase64 {
     std::string octets, texte;
 };

@@ -146,7 +146,7 @@ TEST_F(Qrv, BuildRemplaceLeFichierExistantEtDumpLeRelit) {
     const json::Valeur v = json::Analyse(d.sortie);
     EXPECT_EQ(v.Cherche("Entete1")->texte, "Société");
     EXPECT_EQ(v.Cherche("Tests")->elements.at(0).Cherche("Resultat")->texte, "CONFORME");
-    EXPECT_EQ(v.Cherche("Tests")->elements.at(0).Cherche("Mesures")->elements.at(0).texte, "99.5");
+    EXPECT_EQ(v.Cherche("Tests")->elements.at(0).Cherche("Mesures")->Element(0).texte, "99.5");
 }
 
 // A file of an older version lacks fields: dump shows the version read and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "metrique.h"
 #include "planpages.h"
 #include "rapport.h"
@@ -145,6 +147,39 @@ TEST(PlanDesPages, Titres) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pages[2 + i].titre, PrefixePage(3 + i, 5) + cas[i].titre);
     r.PremierePage = 1;
     EXPECT_EQ(PlanDesPages(r)[6].titre, "p7 : Joint B7 sur tronçon R1 - R2");
+}
+
+// The first page number counts exactly within a billion either way from 1;
+// beyond, up to the ends of an int, it stops at the bound, and no page
+// number or total overflows.
+TEST(PlanDesPages, NumerosImprimesBornes) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int premiere, n, imprime;
+    } cas[] = {
+        {1, 1, 1},
+        {5, 3, 7},
+        {10000, 34407, 44406},
+        {0, 1, 0},
+        {kPremierePageMax, 1, 1'000'000'000},
+        {kPremierePageMax, 34407, 1'000'034'406},
+        {kPremierePageMax + 1, 1, 1'000'000'000},
+        {kMax, 1, 1'000'000'000},
+        {kMax, kMax, kMax},  // n itself at its end: kept within an int
+        {kPremierePageMin, 1, -1'000'000'000},
+        {kPremierePageMin - 1, 1, -1'000'000'000},
+        {kMin, 0, -1'000'000'001},  // the total of an empty report
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(NumeroImprime(c.n, c.premiere), c.imprime) << c.premiere << " page " << c.n;
+    }
+    TRapport r = Dossier(2);
+    r.PremierePage = kMax;
+    const auto pages = PlanDesPages(r);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[0].titre, "p1 (1000000000) : Page de garde");
+    EXPECT_EQ(pages[3].titre.substr(0, 16), "p4 (1000000003) ");
 }
 
 }  // namespace
