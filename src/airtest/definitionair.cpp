@@ -247,7 +247,7 @@ GrilleBranchements ChargeGrille(const TTest& test) {
     // slots can hold rather than failing.
     const std::optional<long long> lu = LitEntier(test.NbBranchements);
     const long long n = lu ? std::clamp<long long>(*lu, 0, kNbBranchementsMax) : 0;
-    GrilleBranchements grille{};
+    GrilleBranchements grille;  // empty strings (clang 14 crashes on the braces here)
     for (int i = 1; i <= n; ++i) {
         const TBranchement& b = test.Branchement(i);
         grille[static_cast<std::size_t>(i - 1)] = {b.Nom, b.Longueur, b.Diametre, b.Materiau};

@@ -397,7 +397,7 @@ TEST(DefinitionAir, EcritLeProtocoleDansLeTest) {
 // --- Branch grid ---------------------------------------------------------------
 
 TEST(GrilleBranchements, LignesCompletesSeulement) {
-    GrilleBranchements g{};
+    GrilleBranchements g;
     g[0] = {"B1", "3", "160", "PVC"};
     g[1] = {"B2", "4", "160", ""};
     g[2] = {"B3", "5", "200", "Grès"};
@@ -431,7 +431,7 @@ TEST(GrilleBranchements, ChargeSelonLeNombre) {
 }
 
 TEST(GrilleBranchements, CopieDiametreEtMateriauDeLaLigneAuDessus) {
-    GrilleBranchements g{};
+    GrilleBranchements g;
     g[0] = {"B1", "3", "160", "PVC"};
     g[2] = {"", "7", "", ""};
     EXPECT_FALSE(CopieLigneAuDessus(g, 2, kColonneMateriau));  // not the "Nom" column
