@@ -52,13 +52,6 @@ std::string Etat(const std::string& chemin) {
     return "type " + std::to_string(st.st_mode & S_IFMT);
 }
 
-std::vector<std::string> Noms(const fs::path& d) {
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 struct Cas {
     const char* nom;
     // Makes the output's place in `ici`, beside the input `entree`; gives the name for -o.
@@ -129,7 +122,7 @@ TEST_F(Ecritures, SortiesRefuseesOuSuiviesParBuildEtReport) {
             fs::create_directory(ici);
             const std::string sortie = c.prepare(ici, entree);
             const std::string avant = Etat(sortie);
-            const auto nomsAvant = Noms(ici);
+            const auto nomsAvant = qrv::test::NomsDans(ici);
             const Sortie s = Lance(std::string(cmd.nom) + " '" + entree + "' -o '" + sortie + "'");
             if (c.raison) {
                 const std::string raison = *c.raison ? c.raison : cmd.memeEntree;
@@ -147,7 +140,7 @@ TEST_F(Ecritures, SortiesRefuseesOuSuiviesParBuildEtReport) {
                     EXPECT_EQ(ecrit.rfind("%PDF", 0), 0u);
                 }
             }
-            EXPECT_EQ(Noms(ici), nomsAvant);  // no temporary file left; a link stays a link
+            EXPECT_EQ(qrv::test::NomsDans(ici), nomsAvant);  // no temporary file left; a link stays a link
             EXPECT_EQ(Lit(entree), entreeAvant);
             fs::permissions(ici, fs::perms::owner_all, fs::perm_options::add);
         }

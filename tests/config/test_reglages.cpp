@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "../texte/finiavant.h"
+#include "finiavant.h"
 #include "fichierini.h"
 #include "fichiersur.h"
 

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <functional>
 
-#include "../texte/finiavant.h"
+#include "dossiertemp.h"
+#include "finiavant.h"
 #include "fichierqrv.h"
 #include "fichiersur.h"
 #include "rapport.h"
@@ -466,13 +467,6 @@ std::string Etat(const std::string& chemin) {
     return "type " + std::to_string(st.st_mode & S_IFMT);
 }
 
-std::vector<std::string> Noms(const fs::path& d) {
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 }  // namespace
 
 // Where a save goes: through a symbolic link to the file it points to; over a
@@ -526,7 +520,7 @@ TEST_F(Fichier, SaveFollowsLinksAndRefusesSpecialOrProtectedFiles) {
         fs::create_directory(ici);
         const std::string nom = c.prepare(ici);
         const std::string avant = Etat(nom);
-        const auto nomsAvant = Noms(ici);
+        const auto nomsAvant = qrv::test::NomsDans(ici);
         TRapport r(Fixe);
         r.AjouteTest().Commune = "nouveau";
         r.Modifie = true;
@@ -537,13 +531,13 @@ TEST_F(Fichier, SaveFollowsLinksAndRefusesSpecialOrProtectedFiles) {
             EXPECT_EQ(res.message, "Impossible d'enregistrer le fichier " + nom + " : " + c.raison + ".");
             EXPECT_TRUE(r.Modifie);
             EXPECT_EQ(Etat(nom), avant);
-            EXPECT_EQ(Noms(ici), nomsAvant);  // no temporary file left
+            EXPECT_EQ(qrv::test::NomsDans(ici), nomsAvant);  // no temporary file left
         } else {
             ASSERT_TRUE(res) << res.message;
             TRapport lu(Fixe);
             ASSERT_TRUE(lu.Ouvre(nom));
             EXPECT_EQ(lu.Test(1).Commune, "nouveau");
-            EXPECT_EQ(Noms(ici), nomsAvant);
+            EXPECT_EQ(qrv::test::NomsDans(ici), nomsAvant);
         }
         fs::permissions(ici, fs::perms::owner_all, fs::perm_options::add);
     }
