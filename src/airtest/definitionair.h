@@ -172,8 +172,8 @@ using GrilleBranchements = std::array<LigneBranchement, 35>;
 inline constexpr int kColonneNom = 0;
 inline constexpr int kColonneMateriau = 3;
 
-// Rows 1 to n show slots 1 to n (n: the record's branch count, 0 when it does
-// not read as a count from 0 to 35); the other rows are empty.
+// Rows 1 to n show slots 1 to n (n: the record's branch count capped at 35,
+// 0 when it is no number); the other rows are empty.
 GrilleBranchements ChargeGrille(const TTest& test);
 // A click in the "Nom" column of row 2 or below whose length, diameter and
 // material are empty copies the diameter and the material of the row above.
