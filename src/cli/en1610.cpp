@@ -1,14 +1,21 @@
 #include "en1610.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "commandes.h"
 #include "commanderapport.h"
 #include "definitionair.h"
 #include "json.h"
+#include "saisieeau.h"
 #include "test.h"
 
 namespace qrv::cli {
@@ -45,10 +52,34 @@ GenreAir LitType(const std::string& texte) {
                       " (canalisation, branchement-canalisation, branchement-regard, regard)"};
 }
 
-// "--name value" or "--name=value"; a value may begin with "-".
-OptionsAir LitOptions(const std::vector<std::string>& args) {
-    std::optional<std::string> type, diametre, materiau, p0, chute;
-    bool impregnation = false, json = false;
+// The command line of an en1610 subcommand: options with a value ("--name
+// value" or "--name=value"; a value may begin with "-"), some of them
+// repeatable, and flags.
+struct LigneDeCommande {
+    std::map<std::string, std::vector<std::string>, std::less<>> valeurs;
+    std::set<std::string, std::less<>> drapeaux;
+
+    std::optional<std::string> Valeur(std::string_view nom) const {
+        const auto it = valeurs.find(nom);
+        if (it == valeurs.end()) return std::nullopt;
+        return it->second.front();
+    }
+    const std::vector<std::string>& Toutes(std::string_view nom) const {
+        static const std::vector<std::string> aucune;
+        const auto it = valeurs.find(nom);
+        return it == valeurs.end() ? aucune : it->second;
+    }
+    bool Drapeau(std::string_view nom) const { return drapeaux.contains(nom); }
+};
+
+bool Parmi(std::string_view nom, std::initializer_list<std::string_view> noms) {
+    return std::find(noms.begin(), noms.end(), nom) != noms.end();
+}
+
+LigneDeCommande LitLigne(const std::vector<std::string>& args, std::initializer_list<std::string_view> avecValeur,
+                         std::initializer_list<std::string_view> repetables,
+                         std::initializer_list<std::string_view> drapeaux) {
+    LigneDeCommande ligne;
     for (std::size_t i = 2; i < args.size(); ++i) {
         std::string nom = args[i];
         std::optional<std::string> valeur;
@@ -58,36 +89,37 @@ OptionsAir LitOptions(const std::vector<std::string>& args) {
                 nom.resize(egal);
             }
         }
-        std::optional<std::string>* cible = nom == "--type"       ? &type
-                                            : nom == "--diametre" ? &diametre
-                                            : nom == "--materiau" ? &materiau
-                                            : nom == "--p0"       ? &p0
-                                            : nom == "--dp"       ? &chute
-                                                                  : nullptr;
-        if (cible) {
-            if (*cible) throw ErreurUsage{nom + " given twice"};
+        if (Parmi(nom, avecValeur) || Parmi(nom, repetables)) {
+            std::vector<std::string>& cible = ligne.valeurs[nom];
+            if (!cible.empty() && !Parmi(nom, repetables)) throw ErreurUsage{nom + " given twice"};
             if (!valeur) {
                 if (i + 1 >= args.size()) throw ErreurUsage{nom + " needs a value"};
                 valeur = args[++i];
             }
-            *cible = std::move(valeur);
+            cible.push_back(std::move(*valeur));
             continue;
         }
-        bool* drapeau = nom == "--impregnation" ? &impregnation : nom == "--json" ? &json : nullptr;
-        if (!drapeau) {
+        if (!Parmi(nom, drapeaux)) {
             if (nom.empty() || nom[0] != '-') throw ErreurUsage{"unexpected argument " + args[i]};
             throw ErreurUsage{"unknown option " + nom};
         }
         if (valeur) throw ErreurUsage{nom + " takes no value"};
-        if (*drapeau) throw ErreurUsage{nom + " given twice"};
-        *drapeau = true;
+        if (!ligne.drapeaux.insert(nom).second) throw ErreurUsage{nom + " given twice"};
     }
+    return ligne;
+}
+
+OptionsAir LitOptions(const std::vector<std::string>& args) {
+    LigneDeCommande l = LitLigne(args, {"--type", "--diametre", "--materiau", "--p0", "--dp"}, {},
+                                 {"--impregnation", "--json"});
+    const std::optional<std::string> type = l.Valeur("--type"), diametre = l.Valeur("--diametre"),
+                                     materiau = l.Valeur("--materiau"), p0 = l.Valeur("--p0"),
+                                     chute = l.Valeur("--dp");
     if (!type) throw ErreurUsage{"en1610 air needs --type"};
     if (!diametre) throw ErreurUsage{"en1610 air needs --diametre"};
     if (!materiau) throw ErreurUsage{"en1610 air needs --materiau"};
     if (p0.has_value() != chute.has_value()) throw ErreurUsage{"--p0 and --dp go together"};
-    return {LitType(*type), std::move(*diametre), std::move(*materiau), std::move(p0), std::move(chute),
-            impregnation, json};
+    return {LitType(*type), *diametre, *materiau, p0, chute, l.Drapeau("--impregnation"), l.Drapeau("--json")};
 }
 
 LigneMethode Ligne(const DefinitionAir& d, int index) {
@@ -180,12 +212,176 @@ int Air(const std::vector<std::string>& args, std::ostream& sortie, std::ostream
     return kSucces;
 }
 
+// --- en1610 eau ------------------------------------------------------------
+
+constexpr std::array<std::pair<std::string_view, GenreEau>, 4> kTypesEau = {{
+    {"regard", GenreEau::Regard},
+    {"canalisation", GenreEau::Canalisation},
+    {"branchement-regard", GenreEau::BranchementRegard},
+    {"branchement-canalisation", GenreEau::BranchementCanalisation},
+}};
+
+struct OptionsEau {
+    GenreEau genre = GenreEau::Regard;
+    MethodeEau methode = MethodeEau::QuatreMetres;
+    std::string longueur;
+    std::optional<std::string> diametre;
+    std::string coteA;
+    std::optional<std::string> coteB;  // typed after side A ("A x B")
+    std::vector<std::pair<std::string, std::string>> branches;  // diameter, length
+    std::string nbBranchements;
+    std::optional<std::string> mesure;
+    bool json = false;
+};
+
+OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
+    const LigneDeCommande l =
+        LitLigne(args, {"--type", "--methode", "--longueur", "--diametre", "--cotes", "--nb-branchements", "--mesure"},
+                 {"--branche"}, {"--json"});
+    OptionsEau o;
+    const std::optional<std::string> type = l.Valeur("--type"), methode = l.Valeur("--methode"),
+                                     longueur = l.Valeur("--longueur"), cotes = l.Valeur("--cotes");
+    if (!type) throw ErreurUsage{"en1610 eau needs --type"};
+    if (!methode) throw ErreurUsage{"en1610 eau needs --methode"};
+    if (!longueur) throw ErreurUsage{"en1610 eau needs --longueur"};
+    o.diametre = l.Valeur("--diametre");
+    if (o.diametre.has_value() == cotes.has_value()) throw ErreurUsage{"en1610 eau needs --diametre or --cotes"};
+
+    const auto genre = std::find_if(kTypesEau.begin(), kTypesEau.end(), [&](const auto& t) { return t.first == *type; });
+    if (genre == kTypesEau.end())
+        throw ErreurUsage{"unknown --type " + *type +
+                          " (regard, canalisation, branchement-regard, branchement-canalisation)"};
+    o.genre = genre->second;
+    const std::optional<MethodeEau> m = MethodeEauDe(*methode);
+    if (!m)
+        throw ErreurUsage{"unknown --methode " + *methode +
+                          " (METHODE W, 4 METRES C.E, 5 METRES C.E, PAR EXFILTRATION, NON STANDARD)"};
+    o.methode = *m;
+    o.longueur = *longueur;
+    if (cotes) {
+        const std::size_t x = cotes->find('x');
+        o.coteA = cotes->substr(0, x);
+        if (x != std::string::npos) o.coteB = cotes->substr(x + 1);
+    }
+    const std::vector<std::string>& branches = l.Toutes("--branche");
+    if (branches.size() > static_cast<std::size_t>(kNbBranchementsMax))
+        throw ErreurUsage{"--branche: at most " + std::to_string(kNbBranchementsMax) + " branches"};
+    for (const std::string& b : branches) {
+        const std::size_t deuxPoints = b.find(':');
+        if (deuxPoints == std::string::npos) throw ErreurUsage{"--branche takes DIAMETRE:LONGUEUR, not " + b};
+        o.branches.emplace_back(b.substr(0, deuxPoints), b.substr(deuxPoints + 1));
+    }
+    o.nbBranchements = l.Valeur("--nb-branchements").value_or(std::to_string(o.branches.size()));
+    o.mesure = l.Valeur("--mesure");
+    o.json = l.Drapeau("--json");
+    return o;
+}
+
+// The window opened on a new test of that kind and method holding the
+// branches, then the fields typed in the window's order: the length, the
+// section, the measure. A label a failed computation leaves alone (the
+// theoretical pressure) thus shows what it showed before the failing field
+// was typed.
+SaisieEau Saisie(const OptionsEau& o) {
+    TTest test{Instant{}};
+    test.TypeTest = PresentationEau(o.genre).typeTest;
+    test.Methode = ChaineMethode(o.methode);
+    test.LongueurTestee.clear();
+    test.Diametre.clear();
+    test.NbBranchements = o.nbBranchements;
+    for (std::size_t i = 0; i < o.branches.size(); ++i) {
+        test.Branchements.at(i).Diametre = o.branches[i].first;
+        test.Branchements.at(i).Longueur = o.branches[i].second;
+    }
+    SaisieEau s;
+    s.Charge(test);
+    s.ChangeLongueur(o.longueur);
+    if (o.diametre) {
+        s.ChangeDiametre(*o.diametre);
+    } else {
+        s.ChangeCoteA(o.coteA);
+        if (o.coteB) s.ChangeCoteB(*o.coteB);
+    }
+    if (o.mesure) s.ChangeMesure(*o.mesure);
+    return s;
+}
+
+bool Conforme(const SaisieEau& s) { return s.M() <= s.A(); }
+
+std::string TexteEau(const OptionsEau& o, const SaisieEau& s) {
+    std::string t;
+    const auto ligne = [&t](std::string_view nom, std::string_view valeur) {
+        t += nom;
+        t += '=';
+        t += valeur;
+        t += '\n';
+    };
+    ligne("type", s.TypeTest());
+    ligne("methode", s.MethodeTexte());
+    ligne("surface", s.Surface());
+    ligne("taux", s.Taux());
+    ligne("avec_sans", s.AvecSans());
+    ligne("appoint_tolere", s.AppointTolereTexte());
+    ligne("appoint_tolere_rouge", s.AppointTolereRouge() ? "true" : "false");
+    if (s.TheoriqueVisible()) ligne("theorique", s.Theorique());
+    if (o.mesure) {
+        ligne("volume", s.Volume());
+        ligne("appoint_effectif", s.AppointEffectif());
+        ligne("rouge", s.MesureRouge() ? "true" : "false");
+        ligne("conforme", Conforme(s) ? "true" : "false");
+    }
+    return t;
+}
+
+std::string JsonEau(const OptionsEau& o, const SaisieEau& s) {
+    using json::Valeur;
+    const auto chaine = [](std::string_view v) { return Valeur::Chaine(std::string(v)); };
+    Valeur racine = Valeur::Objet();
+    racine.Ajoute("type", chaine(s.TypeTest()));
+    racine.Ajoute("methode", chaine(s.MethodeTexte()));
+    racine.Ajoute("surface", chaine(s.Surface()));
+    racine.Ajoute("taux", chaine(s.Taux()));
+    racine.Ajoute("avec_sans", chaine(s.AvecSans()));
+    racine.Ajoute("appoint_tolere", chaine(s.AppointTolereTexte()));
+    racine.Ajoute("appoint_tolere_rouge", Valeur::Booleen(s.AppointTolereRouge()));
+    racine.Ajoute("theorique", s.TheoriqueVisible() ? chaine(s.Theorique()) : Valeur::Nul());
+    if (o.mesure) {
+        Valeur mesure = Valeur::Objet();
+        mesure.Ajoute("volume", chaine(s.Volume()));
+        mesure.Ajoute("appoint_effectif", chaine(s.AppointEffectif()));
+        mesure.Ajoute("rouge", Valeur::Booleen(s.MesureRouge()));
+        mesure.Ajoute("conforme", Valeur::Booleen(Conforme(s)));
+        racine.Ajoute("mesure", std::move(mesure));
+    }
+    return json::Ecrit(racine);
+}
+
+int Eau(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
+    const OptionsEau o = LitOptionsEau(args);
+    // The kind and method are checked against their lists; the texts typed
+    // into fields must still be text.
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (!EstUtf8Valide(args[i])) {
+            erreurs << "qrv: en1610 eau: a value is not valid UTF-8\n";
+            return kEchec;
+        }
+    }
+    const SaisieEau s = Saisie(o);
+    sortie << (o.json ? JsonEau(o, s) : TexteEau(o, s)) << std::flush;
+    if (!sortie) {
+        erreurs << "qrv: cannot write to standard output\n";
+        return kEchec;
+    }
+    return kSucces;
+}
+
 }  // namespace
 
 int En1610(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
-    if (args.size() < 2) throw ErreurUsage{"en1610 needs air"};
+    if (args.size() < 2) throw ErreurUsage{"en1610 needs air or eau"};
     if (args[1] == "air") return Air(args, sortie, erreurs);
-    throw ErreurUsage{"en1610 " + args[1] + ": only en1610 air is available"};
+    if (args[1] == "eau") return Eau(args, sortie, erreurs);
+    throw ErreurUsage{"en1610 " + args[1] + ": unknown subcommand (air, eau)"};
 }
 
 }  // namespace qrv::cli

@@ -1,0 +1,339 @@
+#include "saisieeau.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "vocabulaire.h"
+
+namespace qrv {
+namespace {
+
+constexpr std::array<PresentationGenreEau, 4> kPresentations = {{
+    {kEauRegard, "Test à l'eau de regard", "Regard", "Regard :", false, true, "Profondeur (m) :", false},
+    {kEauCanalisation, "Test à l'eau de canalisation", "Canalisation", "Du regard :", true, true, "Longueur (ml) :",
+     false},
+    {kEauBranchementRegard, "Test à l'eau de branchement (regard)", "Branchement sur Regard", "Au regard :", false,
+     false, "Longueur (ml) :", true},
+    {kEauBranchementCanal, "Test à l'eau de branchement (canalisation)", "Branchement sur canalisation",
+     "Du regard :", true, false, "Longueur (ml) :", true},
+}};
+
+constexpr std::array<std::string_view, kNbMethodesEau> kMethodes = {kEauMethodeW, kEau4Metres, kEau5Metres,
+                                                                    kEauExfiltration, kEauNonStandard};
+
+constexpr std::array<std::string_view, kPositionsVerdict> kVerdicts = {
+    kNonEffectue, kConforme, kNonConforme, kPressurisationImpossible, kNonMaintienPression, kInterruptionOperateur};
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTauxRegard = 0.40;
+constexpr double kTauxAutres = 0.15;
+// A rounding to a whole number fails beyond what a 64-bit integer holds.
+constexpr double kEntierMax = 9.2e18;
+
+std::optional<double> Arrondi(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= kEntierMax) return std::nullopt;
+    return std::nearbyint(v) + 0.0;  // an exact half to the even one; no "-0"
+}
+
+}  // namespace
+
+const PresentationGenreEau& PresentationEau(GenreEau genre) {
+    return kPresentations.at(static_cast<std::size_t>(genre));
+}
+
+std::optional<GenreEau> GenreEauDe(std::string_view typeTest) {
+    for (std::size_t i = 0; i < kPresentations.size(); ++i)
+        if (kPresentations[i].typeTest == typeTest) return static_cast<GenreEau>(i);
+    return std::nullopt;
+}
+
+std::string_view ChaineMethode(MethodeEau m) { return kMethodes.at(static_cast<std::size_t>(m)); }
+
+std::optional<MethodeEau> MethodeEauDe(std::string_view methode) {
+    for (std::size_t i = 0; i < kMethodes.size(); ++i)
+        if (kMethodes[i] == methode) return static_cast<MethodeEau>(i);
+    return std::nullopt;
+}
+
+std::string_view ChaineVerdict(int position) { return kVerdicts.at(static_cast<std::size_t>(position - 1)); }
+
+CouleurVerdict CouleurDuVerdict(int position) {
+    if (position == 1) return CouleurVerdict::Noir;
+    if (position == 2) return CouleurVerdict::Vert;
+    return CouleurVerdict::Rouge;
+}
+
+int PositionVerdictDe(std::string_view resultat) {
+    for (std::size_t i = 0; i < kVerdicts.size(); ++i)
+        if (kVerdicts[i] == resultat) return static_cast<int>(i) + 1;
+    return 2;
+}
+
+std::string_view TypeEauAOuvrir(std::string_view typeTest) {
+    return GenreEauDe(typeTest) ? typeTest : kTypeEauParDefaut;
+}
+
+std::string_view MethodeEauAOuvrir(std::string_view methode) {
+    return MethodeEauDe(methode) ? methode : kMethodeEauParDefaut;
+}
+
+void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
+    nouveau.TypeTest = precedent.TypeTest;
+    nouveau.Methode = precedent.Methode;
+    nouveau.Commune = precedent.Commune;
+    nouveau.Adresse = precedent.Adresse;
+    nouveau.Operateur = precedent.Operateur;
+    nouveau.Diametre = precedent.Diametre;
+    nouveau.CoteA = precedent.CoteA;
+    nouveau.CoteB = precedent.CoteB;
+    nouveau.Emplacement = precedent.Emplacement;
+    nouveau.Materiau = precedent.Materiau;
+    nouveau.PressionDepart = precedent.PressionDepart;
+    nouveau.DateTest = precedent.DateTest;
+}
+
+std::optional<double> LitChampEau(std::string_view texte) {
+    std::string t = "0";
+    t += texte;
+    return LitNombre(t);
+}
+
+double TauxAppoint(std::string_view typeTest) { return typeTest == kEauRegard ? kTauxRegard : kTauxAutres; }
+
+std::optional<double> AppointTolere(double surface, double taux) {
+    const std::optional<double> centiemes = Arrondi(surface * taux * 100);
+    if (!centiemes) return std::nullopt;
+    return *centiemes / 100;
+}
+
+std::string FormateEau(const char* format, double v) {
+    const int n = std::snprintf(nullptr, 0, format, v);
+    std::string s(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(s.data(), s.size(), format, v);
+    s.resize(static_cast<std::size_t>(n));
+    return s;
+}
+
+std::string LibelleTheorique(std::string_view longueur) {
+    const std::optional<double> metres = LitNombre(longueur);
+    const std::optional<double> mbar = metres ? Arrondi(*metres * 100) : std::nullopt;
+    if (!mbar) return std::string(kTheoriqueInconnue);
+    return "(Théorique : " + FormateEau("%.0f", *mbar) + "mB)";
+}
+
+std::optional<std::string_view> QuestionCoherence(double appointTolere, double appointEffectif,
+                                                  std::string_view verdict) {
+    if ((verdict == kNonConforme && appointTolere >= appointEffectif) ||
+        (verdict == kConforme && appointTolere < appointEffectif))
+        return kQuestionCoherence;
+    return std::nullopt;
+}
+
+// --- SaisieEau ------------------------------------------------------------------
+
+void SaisieEau::Charge(const TTest& test) {
+    *this = SaisieEau{};  // A and M back to 0, no method selected yet
+    nbBranchementsFiche_ = test.NbBranchements;
+    branchements_ = test.Branchements;
+    ChangeLongueur(test.LongueurTestee);
+    // Through their change rules: a record holding both a diameter and
+    // sides opens with the sides.
+    ChangeDiametre(test.Diametre);
+    ChangeCoteA(test.CoteA);
+    ChangeCoteB(test.CoteB);
+    pressionTest_ = test.PressionDepart;
+    appointTexte_ = test.AppointTolere;
+    ChangeDuree(test.DureeTest);
+
+    // An exfiltration test stores litres and is shown as the level loss in mm.
+    if (test.Methode == kEauExfiltration) {
+        const std::optional<double> litres = LitNombre(test.AppointEffectif);
+        const std::optional<double> surface = SurfaceLibre();
+        const double mm = litres && surface ? *litres / *surface : NAN;
+        mesure_ = std::isfinite(mm) ? FormateEau("%.2f", mm) : "0";
+    } else {
+        mesure_ = test.AppointEffectif;
+    }
+
+    ChoisitGenre(*GenreEauDe(TypeEauAOuvrir(test.TypeTest)));
+    ChoisitMethode(*MethodeEauDe(MethodeEauAOuvrir(test.Methode)));
+    ChoisitVerdict(PositionVerdictDe(test.Resultat));
+    CalculeMesure();
+}
+
+void SaisieEau::ChoisitGenre(GenreEau genre) {
+    genre_ = genre;
+    branchement_ = nbBranchementsFiche_;
+    Recalcule();
+}
+
+void SaisieEau::ChoisitMethode(MethodeEau methode) {
+    methode_ = methode;
+    methodeChoisie_ = true;
+    switch (methode) {
+        case MethodeEau::QuatreMetres: pressionTest_ = "400"; break;
+        case MethodeEau::CinqMetres: pressionTest_ = "500"; break;
+        case MethodeEau::Exfiltration: pressionTest_ = "0"; break;
+        case MethodeEau::W:
+        case MethodeEau::NonStandard: break;  // as typed
+    }
+    if (methode != MethodeEau::NonStandard) ChangeDuree("30");
+    Recalcule();
+}
+
+void SaisieEau::ChangeLongueur(std::string texte) {
+    longueur_ = std::move(texte);
+    Recalcule();
+}
+
+void SaisieEau::ChangeDiametre(std::string texte) {
+    diametre_ = std::move(texte);
+    if (!diametre_.empty()) {
+        coteA_.clear();
+        coteB_.clear();
+    }
+    Recalcule();
+}
+
+void SaisieEau::ChangeCoteA(std::string texte) {
+    coteA_ = std::move(texte);
+    if (!coteA_.empty()) {
+        diametre_.clear();
+        coteB_ = coteA_;  // square until side B is typed
+    }
+    Recalcule();
+}
+
+void SaisieEau::ChangeCoteB(std::string texte) {
+    coteB_ = std::move(texte);
+    if (!coteB_.empty()) diametre_.clear();
+    Recalcule();
+}
+
+void SaisieEau::ChangeMesure(std::string texte) {
+    mesure_ = std::move(texte);
+    CalculeMesure();
+}
+
+void SaisieEau::ChangeDuree(std::string texte) {
+    duree_ = std::move(texte);
+    apres_ = duree_ + " min";
+}
+
+void SaisieEau::RetientBranchements(const TTest& liste) {
+    branchements_ = liste.Branchements;
+    nbBranchementsFiche_ = liste.NbBranchements;
+    branchement_ = nbBranchementsFiche_;
+    Recalcule();
+}
+
+void SaisieEau::DeplaceVerdict(int delta) { ChoisitVerdict(position_ + delta); }
+
+void SaisieEau::ChoisitVerdict(int position) { position_ = std::clamp(position, 1, kPositionsVerdict); }
+
+std::optional<std::string_view> SaisieEau::QuestionOK() const { return QuestionCoherence(a_, m_, Verdict()); }
+
+std::string_view SaisieEau::LibelleMesure() const {
+    return methode_ == MethodeEau::Exfiltration ? "Perte (mm) :" : "Appoint effectif (l) :";
+}
+
+std::optional<double> SaisieEau::SurfaceMouillee() const {
+    const std::optional<double> l = LitChampEau(longueur_);
+    if (!l) return std::nullopt;
+    const bool regard = genre_ == GenreEau::Regard;
+    double s = 0;
+    if (!diametre_.empty()) {
+        const std::optional<double> d = LitChampEau(diametre_);
+        if (!d) return std::nullopt;
+        const double m = *d / 1000;
+        s = kPi * m * *l;
+        if (regard) s += kPi * m * m / 4;  // the bottom
+    } else {
+        const std::optional<double> a = LitChampEau(coteA_), b = LitChampEau(coteB_);
+        if (!a || !b) return std::nullopt;
+        const double ma = *a / 1000, mb = *b / 1000;
+        s = 2 * (ma + mb) * *l;
+        if (regard) s += ma * mb;
+    }
+    if (genre_ == GenreEau::Canalisation && !branchement_.empty()) {
+        const long long n = LitEntier(branchement_).value_or(0);
+        // The record holds 35 slots: a count beyond them cannot be computed.
+        if (n > kNbBranchementsMax) return std::nullopt;
+        for (int i = 1; i <= n; ++i) {
+            const TBranchement& b = branchements_.at(static_cast<std::size_t>(i - 1));
+            const std::optional<double> d = LitNombre(b.Diametre), longueur = LitNombre(b.Longueur);
+            if (!d || !longueur) return std::nullopt;
+            s += kPi * (*d / 1000) * *longueur;
+        }
+    }
+    return s;
+}
+
+std::optional<double> SaisieEau::SurfaceLibre() const {
+    if (!diametre_.empty()) {
+        const std::optional<double> d = LitChampEau(diametre_);
+        if (!d) return std::nullopt;
+        const double m = *d / 1000;
+        return kPi * m * m / 4;
+    }
+    const std::optional<double> a = LitChampEau(coteA_), b = LitChampEau(coteB_);
+    if (!a || !b) return std::nullopt;
+    return (*a / 1000) * (*b / 1000);
+}
+
+void SaisieEau::Recalcule() {
+    avecBranches_ = genre_ == GenreEau::Canalisation && !branchement_.empty();
+    const double taux = TauxAppoint(TypeTest());
+    const std::optional<double> s = SurfaceMouillee();
+    const std::optional<double> a = s ? AppointTolere(*s, taux) : std::nullopt;
+    if (a) {
+        a_ = *a;
+        appointRouge_ = false;
+        surface_ = FormateEau("%.2f", *s) + " m²";
+        taux_ = "(" + FormateEau("%.2f", taux) + " l/m²)";
+        if (methodeChoisie_ && methode_ == MethodeEau::W) theorique_ = LibelleTheorique(longueur_);
+    } else {
+        a_ = 0;
+        appointRouge_ = true;
+        surface_ = kSurfaceInconnue;
+        taux_ = kTauxInconnu;
+    }
+    appointTexte_ = FormateEau("%.2f", a_);
+    CalculeMesure();
+}
+
+void SaisieEau::CalculeMesure() {
+    const std::optional<double> v = LitNombre(mesure_);
+    const std::optional<double> f = SurfaceLibre();
+    const double volume = v && f ? *f * *v : NAN;
+    if (!std::isfinite(volume)) {
+        m_ = 0;
+        mesureRouge_ = true;
+        volume_ = kVolumeInconnu;
+        return;
+    }
+    mesureRouge_ = false;
+    volume_ = "( soit " + FormateEau("%.2f", volume) + " l )";
+    m_ = methodeChoisie_ && methode_ == MethodeEau::Exfiltration ? volume : *v;
+}
+
+void SaisieEau::Ecrit(TTest& test) const {
+    test.TypeTest = TypeTest();
+    test.Methode = MethodeTexte();
+    test.Resultat = Verdict();
+    test.Branchements = branchements_;
+    test.LongueurTestee = longueur_;
+    test.Diametre = diametre_;
+    test.CoteA = coteA_;
+    test.CoteB = coteB_;
+    test.NumCapteur = test.Reserve5 = test.DateEtalonnage = test.NumConsole = "N/A";
+    test.PressionDepart = pressionTest_;
+    test.AppointTolere = appointTexte_;
+    test.DureeTest = test.DureeEffective = duree_;
+    test.AppointEffectif = AppointEffectif();
+    test.NbBranchements = test.RefBranchement = branchement_;
+}
+
+}  // namespace qrv
