@@ -22,16 +22,7 @@ constexpr std::array<PresentationGenre, 4> kPresentations = {{
 
 constexpr double kKpMax = 0.058;
 
-// Fixed notation with `format` ("%.1f", "%2.0f"), any magnitude.
-std::string Formate(const char* format, double v) {
-    const int n = std::snprintf(nullptr, 0, format, v);
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), format, v);
-    s.resize(static_cast<std::size_t>(n));
-    return s;
-}
-
-std::string UneDecimale(double v) { return Formate("%.1f", v); }
+std::string UneDecimale(double v) { return FormatReel("%.1f", v); }
 
 // Nearest integer, an exact half to the even one (the default rounding mode).
 double AuPlusPres(double v) { return std::nearbyint(v); }
@@ -201,7 +192,7 @@ std::optional<ErreurDefinition> DefinitionAir::Valide() {
     // A whole number of millimetres, halves away from zero. Under "Non
     // Standard" the rewrite keeps the duration the operator typed: recomputing
     // it here would replace it unseen just before the test starts.
-    const std::string entier = Formate("%2.0f", std::round(*diametre));
+    const std::string entier = FormatReel("%2.0f", std::round(*diametre));
     if (entier != diametre_) {
         if (ProtocoleEditable()) diametre_ = entier;
         else ChangeDiametre(entier);

@@ -204,4 +204,12 @@ std::optional<long long> LitEntier(std::string_view texte) {
     return v;
 }
 
+std::string FormatReel(const char* format, double v) {
+    const int n = std::snprintf(nullptr, 0, format, v);
+    std::string s(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(s.data(), s.size(), format, v);
+    s.resize(static_cast<std::size_t>(n));
+    return s;
+}
+
 }  // namespace qrv

@@ -54,5 +54,8 @@ std::optional<Instant> DateDeJours(double jours);
 std::optional<double> LitNombre(std::string_view texte);
 // A whole number in decimal, optional blanks around it and optional sign.
 std::optional<long long> LitEntier(std::string_view texte);
+// A number in fixed notation as printf writes it with `format` ("%.1f",
+// "%2.0f", "%.2f"), whatever its magnitude; "." as decimal separator.
+std::string FormatReel(const char* format, double v);
 
 }  // namespace qrv

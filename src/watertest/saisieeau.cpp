@@ -108,19 +108,11 @@ std::optional<double> AppointTolere(double surface, double taux) {
     return *centiemes / 100;
 }
 
-std::string FormateEau(const char* format, double v) {
-    const int n = std::snprintf(nullptr, 0, format, v);
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), format, v);
-    s.resize(static_cast<std::size_t>(n));
-    return s;
-}
-
 std::string LibelleTheorique(std::string_view longueur) {
     const std::optional<double> metres = LitNombre(longueur);
     const std::optional<double> mbar = metres ? Arrondi(*metres * 100) : std::nullopt;
     if (!mbar) return std::string(kTheoriqueInconnue);
-    return "(Théorique : " + FormateEau("%.0f", *mbar) + "mB)";
+    return "(Théorique : " + FormatReel("%.0f", *mbar) + "mB)";
 }
 
 std::optional<std::string_view> QuestionCoherence(double appointTolere, double appointEffectif,
@@ -152,7 +144,7 @@ void SaisieEau::Charge(const TTest& test) {
         const std::optional<double> litres = LitNombre(test.AppointEffectif);
         const std::optional<double> surface = SurfaceLibre();
         const double mm = litres && surface ? *litres / *surface : NAN;
-        mesure_ = std::isfinite(mm) ? FormateEau("%.2f", mm) : "0";
+        mesure_ = std::isfinite(mm) ? FormatReel("%.2f", mm) : "0";
     } else {
         mesure_ = test.AppointEffectif;
     }
@@ -291,8 +283,8 @@ void SaisieEau::Recalcule() {
     if (a) {
         a_ = *a;
         appointRouge_ = false;
-        surface_ = FormateEau("%.2f", *s) + " m²";
-        taux_ = "(" + FormateEau("%.2f", taux) + " l/m²)";
+        surface_ = FormatReel("%.2f", *s) + " m²";
+        taux_ = "(" + FormatReel("%.2f", taux) + " l/m²)";
         if (methodeChoisie_ && methode_ == MethodeEau::W) theorique_ = LibelleTheorique(longueur_);
     } else {
         a_ = 0;
@@ -300,7 +292,7 @@ void SaisieEau::Recalcule() {
         surface_ = kSurfaceInconnue;
         taux_ = kTauxInconnu;
     }
-    appointTexte_ = FormateEau("%.2f", a_);
+    appointTexte_ = FormatReel("%.2f", a_);
     CalculeMesure();
 }
 
@@ -315,7 +307,7 @@ void SaisieEau::CalculeMesure() {
         return;
     }
     mesureRouge_ = false;
-    volume_ = "( soit " + FormateEau("%.2f", volume) + " l )";
+    volume_ = "( soit " + FormatReel("%.2f", volume) + " l )";
     m_ = methodeChoisie_ && methode_ == MethodeEau::Exfiltration ? volume : *v;
 }
 

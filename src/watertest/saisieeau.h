@@ -78,9 +78,6 @@ double TauxAppoint(std::string_view typeTest);
 // hundredth; nothing when the result has no finite value.
 std::optional<double> AppointTolere(double surface, double taux);
 
-// "%.2f" and the like, any magnitude.
-std::string FormateEau(const char* format, double v);
-
 // "(Théorique : 300mB)" for a length of 3 (m of water column, 100 mbar each),
 // "(Théorique : ???mB)" when the length field is not a number as it stands.
 std::string LibelleTheorique(std::string_view longueur);
@@ -181,7 +178,7 @@ public:
     const std::string& Mesure() const { return mesure_; }
     bool MesureRouge() const { return mesureRouge_; }
     double M() const { return m_; }
-    std::string AppointEffectif() const { return FormateEau("%.2f", m_); }  // as OK stores it
+    std::string AppointEffectif() const { return FormatReel("%.2f", m_); }  // as OK stores it
     const std::string& Volume() const { return volume_; }
     bool VolumeVisible() const { return methode_ == MethodeEau::Exfiltration; }
 
