@@ -11,10 +11,14 @@
 #include "mainwindow.h"
 #include "qtexte.h"
 #include "startdlg.h"
+#include "texte.h"
 
 namespace qrv {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { ChargeTraductionsQt(*this); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    SeparateurDecimalPoint();
+    ChargeTraductionsQt(*this);
+}
 
 bool ChargeTraductionsQt(QCoreApplication& application) {
     auto* traduction = new QTranslator(&application);

@@ -88,6 +88,7 @@ void AssureApplication() {
     static char nom[] = "qrv";
     static char* argv[] = {nom, nullptr};
     static QGuiApplication application(argc, argv);
+    SeparateurDecimalPoint();
 }
 
 }  // namespace

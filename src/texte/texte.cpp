@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <ctime>
 
@@ -211,5 +212,7 @@ std::string FormatReel(const char* format, double v) {
     s.resize(static_cast<std::size_t>(n));
     return s;
 }
+
+void SeparateurDecimalPoint() { std::setlocale(LC_NUMERIC, "C"); }
 
 }  // namespace qrv

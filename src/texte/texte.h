@@ -57,5 +57,9 @@ std::optional<long long> LitEntier(std::string_view texte);
 // A number in fixed notation as printf writes it with `format` ("%.1f",
 // "%2.0f", "%.2f"), whatever its magnitude; "." as decimal separator.
 std::string FormatReel(const char* format, double v);
+// Numbers written and read by the C library use "." again. To be called once
+// Qt's application object exists: on Linux it sets the C library's locale
+// from the environment, and printf would write "40,0" on a French system.
+void SeparateurDecimalPoint();
 
 }  // namespace qrv

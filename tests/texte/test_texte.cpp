@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 
 #include "texte.h"
@@ -59,4 +60,20 @@ TEST(Dates, DelphiDayNumbersAndCalendar) {
         EXPECT_EQ((std::array{d->annee, d->mois, d->jour}), (std::array{c.a, c.m, c.j})) << c.jours;
     }
     EXPECT_FALSE(DateDeJours(std::nan("")));
+}
+
+// After Qt has taken the C library's locale from a French environment,
+// printf writes "7,5": the program puts "." back. Skipped where the machine
+// has no locale with a decimal comma.
+TEST(Texte, SeparateurDecimalPointApresUneLocaleAVirgule) {
+    const char* virgule = nullptr;
+    for (const char* nom : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, nom)) {
+            virgule = nom;
+            break;
+        }
+    if (virgule == nullptr) GTEST_SKIP() << "no locale with a decimal comma here";
+    EXPECT_EQ(FormatReel("%.1f", 7.5), "7,5");
+    SeparateurDecimalPoint();
+    EXPECT_EQ(FormatReel("%.1f", 7.5), "7.5");
 }
