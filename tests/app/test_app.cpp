@@ -67,12 +67,14 @@ class TestApp : public QObject {
     QString Chemin(const QString& nom) const { return dossier_.filePath(nom); }
     QAction* A(const char* nom) const { return w_->Action(QLatin1String(nom)); }
 
-    // The window as the operator finds it, with `operateurs` tests in the dossier.
-    void Ouvre(const QStringList& operateurs) {
-        if (!operateurs.isEmpty()) {
-            QVERIFY(w_->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), operateurs, "Ici")));
-            d_->messages.clear();
-        }
+    // The window as the operator finds it, with `operateurs` tests in the
+    // dossier; false when the dossier did not open, and the test must stop
+    // there (QVERIFY(Ouvre(...))) rather than go on without its tests.
+    [[nodiscard]] bool Ouvre(const QStringList& operateurs) {
+        if (operateurs.isEmpty()) return true;
+        if (!w_->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), operateurs, "Ici"))) return false;
+        d_->messages.clear();
+        return true;
     }
 
 private slots:
@@ -176,7 +178,7 @@ private slots:
         QFETCH(bool, multiple);
         QStringList operateurs;
         for (int i = 0; i < nombre; ++i) operateurs << QString(QChar('A' + i));
-        Ouvre(operateurs);
+        QVERIFY(Ouvre(operateurs));
         QCOMPARE(w_->Arbre()->topLevelItem(1)->text(0), QStringLiteral("Essais d'étanchéité (%1)").arg(nombre));
         QCOMPARE(w_->Arbre()->currentItem(), w_->Arbre()->topLevelItem(0));
         QCOMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->PageDeGarde()));
@@ -336,7 +338,7 @@ private slots:
     }
     void reorderBlock() {
         QFETCH(QString, geste);
-        Ouvre({"A", "B", "C", "D", "E"});
+        QVERIFY(Ouvre({"A", "B", "C", "D", "E"}));
         w_->SelectionneNoeud(4);  // C current
         TOrdonneTestDlg* dlg = w_->DialogueOrdonner();
         dlg->Remplit();
@@ -356,7 +358,7 @@ private slots:
     // block. The test platform runs no drag of its own, so the drag events
     // the window system would deliver are sent to the list.
     void dragBlockOntoALine() {
-        Ouvre({"A", "B", "C", "D", "E"});
+        QVERIFY(Ouvre({"A", "B", "C", "D", "E"}));
         TOrdonneTestDlg* dlg = w_->DialogueOrdonner();
         dlg->Remplit();
         dlg->show();
@@ -462,7 +464,7 @@ private slots:
     }
 
     void multipleDeletion() {
-        Ouvre({"A", "B", "C", "D", "E"});
+        QVERIFY(Ouvre({"A", "B", "C", "D", "E"}));
         TSuppTestForm* dlg = w_->DialogueSuppression();
         dlg->Remplit();
         dlg->Liste()->item(1)->setSelected(true);
@@ -485,7 +487,7 @@ private slots:
     }
     void enterDestroysNothing() {
         QFETCH(QString, commande);
-        Ouvre({"A", "B"});
+        QVERIFY(Ouvre({"A", "B"}));
         w_->SelectionneNoeud(2);
         if (commande == "MenuSuppMulti") {
             w_->DialogueSuppression()->Remplit();
@@ -501,7 +503,7 @@ private slots:
     }
 
     void deletingTheOnlyTest() {
-        Ouvre({"A"});
+        QVERIFY(Ouvre({"A"}));
         w_->SelectionneNoeud(2);
         d_->reponses << Bouton::Oui;
         A("BtnSupprTest")->trigger();
@@ -541,13 +543,13 @@ private slots:
 
     void transferToAFolderThatIsNoRemovableDisk() {
         reglages_.Drive = S(dossier_.path()) + "/";
-        Ouvre({"A"});
+        QVERIFY(Ouvre({"A"}));
         A("VersZIP")->trigger();
         QCOMPARE(d_->Dernier(), QStringLiteral("Le lecteur n'est pas à l'adresse attendue !?"));
     }
 
     void mergeKeepsTheCover() {
-        Ouvre({"A", "B"});
+        QVERIFY(Ouvre({"A", "B"}));
         d_->fichiers << EcritDossier(Chemin("trois.QRV"), {"X", "Y", "Z"});
         A("Fusionner1")->trigger();
         QCOMPARE(Ordre(w_->Rapport), QStringLiteral("ABXYZ"));
