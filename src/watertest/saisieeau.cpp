@@ -326,6 +326,8 @@ void SaisieEau::Ecrit(TTest& test) const {
     test.DureeTest = test.DureeEffective = duree_;
     test.AppointEffectif = AppointEffectif();
     test.NbBranchements = test.RefBranchement = branchement_;
+    // A test defined again holds no recorded curve.
+    test.NbMesures = 0;
 }
 
 }  // namespace qrv

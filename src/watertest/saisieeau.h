@@ -138,7 +138,8 @@ public:
     // OK answered: kind, method, verdict, branches, length, diameter, sides,
     // test pressure, tolerated addition as shown, duration (in DureeTest and
     // DureeEffective), M as "%.2f", "Branchement :" into NbBranchements and
-    // RefBranchement, "N/A" into the four instrument texts. The other fields
+    // RefBranchement, "N/A" into the four instrument texts, no recorded
+    // sample left (NbMesures 0). The other fields
     // are plain copies of their controls, written by the window.
     void Ecrit(TTest& test) const;
 

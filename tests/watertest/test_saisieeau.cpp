@@ -220,8 +220,10 @@ TEST(SaisieEau, ExfiltrationEnregistreeEnLitresRouverteEnMm) {
     EXPECT_EQ(s.Volume(), "( soit 3.93 l )");
     EXPECT_NEAR(s.M(), 3.927, 0.001);
     EXPECT_EQ(s.AppointEffectif(), "3.93");
+    t.NbMesures = 12;
     s.Ecrit(t);
     EXPECT_EQ(t.AppointEffectif, "3.93");
+    EXPECT_EQ(t.NbMesures, 0);
     SaisieEau rouverte;
     rouverte.Charge(t);
     EXPECT_EQ(rouverte.Mesure(), "5.00");
