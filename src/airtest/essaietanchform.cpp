@@ -1,0 +1,954 @@
+#include "essaietanchform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "courbe.h"
+#include "dialogues.h"
+#include "editbranchdlg.h"
+#include "fichiersur.h"
+#include "listesair.h"
+#include "qtexte.h"
+#include "rapport.h"
+#include "test.h"
+#include "vocabulaire.h"
+
+namespace qrv {
+namespace {
+
+constexpr int kLargeurCourbe = 357;
+constexpr int kHauteurCourbe = 216;
+
+const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
+const QString kFormatHeure = QStringLiteral("HH:mm:ss");
+const QString kQuestionRelance =
+    QStringLiteral("Etes-vous sûr de vouloir relancer ce test ?\r\nLes données actuelles du test seront remplacées.");
+const QString kLongueurTotale = QStringLiteral("Longueur totale (ml) :");
+const QString kLongueurTestee = QStringLiteral("Longueur testée (ml) :");
+const QColor kVert(0, 128, 0);
+const QColor kRouge(255, 0, 0);
+
+QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+template <std::size_t N>
+QStringList Liste(const std::array<std::string_view, N>& textes) {
+    QStringList l;
+    for (std::string_view t : textes) l << Q(t);
+    return l;
+}
+
+// How the sheet shows one kind of test.
+struct Disposition {
+    std::string_view typeTest;
+    const char* groupe;      // caption of the structure's group
+    const char* regard1;     // caption of NameReg1
+    bool regard2;            // "Au regard :" and its field
+    bool branchement;        // NameBranc shown
+    const char* libelleBranc;
+    bool reference;          // NbBranchTest shows RefBranchement, else NbBranchements
+    bool bouton;             // "Visualiser / Modifier"
+    bool eau;                // water result block, else air
+    bool profondeur;         // a manhole: depths instead of lengths
+    bool joint;              // no length, diameter or sides
+};
+
+// A joint has no manhole of its own: its first manhole reads as a pipe's.
+constexpr std::array<Disposition, 9> kDispositions = {{
+    {kAirCanalisation, "Canalisation", "Du regard :", true, true, "Branchement :", false, true, false, false, false},
+    {kAirBranchementRegard, "Branchement sur Regard", "Au regard :", false, false, "Branchement :", true, false,
+     false, false, false},
+    {kAirRegard, "Regard", "Regard :", false, true, "Branchement :", false, true, false, true, false},
+    {kAirBranchementCanal, "Branchement sur canalisation", "Du regard :", true, false, "Branchement :", true, false,
+     false, false, false},
+    {kAirJoint, "Joint", "Du regard :", true, false, "Joint :", true, false, false, false, true},
+    {kEauCanalisation, "Canalisation", "Du regard :", true, true, "Branchement :", false, true, true, false, false},
+    {kEauBranchementRegard, "Branchement sur Regard", "Au regard :", false, false, "Branchement :", true, false,
+     true, false, false},
+    {kEauRegard, "Regard", "Regard :", false, true, "Branchement :", false, true, true, true, false},
+    {kEauBranchementCanal, "Branchement sur canalisation", "Du regard :", true, false, "Branchement :", true,
+     false, true, false, false},
+}};
+
+const Disposition* DispositionDe(const std::string& typeTest) {
+    for (const Disposition& d : kDispositions)
+        if (d.typeTest == typeTest) return &d;
+    return nullptr;
+}
+
+bool EstEffectue(const std::string& resultat) { return resultat == kConforme || resultat == kNonConforme; }
+
+// A list control loaded by text look-up: a text that is not an item leaves a
+// fixed list without a selection and shows as typed in an editable one.
+void ChoisitTexte(QComboBox* c, const std::string& texte) {
+    const int i = c->findText(Q(texte), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0 || !c->isEditable()) c->setCurrentIndex(i);
+    else c->setEditText(Q(texte));
+}
+
+// A final pressure as the dossier holds it: rounded to 5 significant digits,
+// then written with one decimal.
+std::string PressionUneDecimale(double v) {
+    if (v != 0.0 && std::isfinite(v)) {
+        const int chiffres = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+        const double facteur = std::pow(10.0, 5 - chiffres);
+        v = std::round(v * facteur) / facteur;
+    }
+    return FormatReel("%.1f", v);
+}
+
+QLabel* Etiquette(QWidget* parent, const QString& texte, const char* nom = nullptr) {
+    auto* l = new QLabel(texte, parent);
+    if (nom) l->setObjectName(QLatin1String(nom));
+    return l;
+}
+
+QLabel* Valeur(QWidget* parent, const char* nom, bool gras = false) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setTextFormat(Qt::PlainText);
+    if (gras) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QLineEdit* Champ(QWidget* parent, const char* nom) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(nom));
+    return e;
+}
+
+QComboBox* Liste(QWidget* parent, const char* nom, const QStringList& items, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(nom));
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setMaxVisibleItems(24);
+    // The page must fit a small screen: a long item may be cut in the closed box.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    return c;
+}
+
+QCheckBox* Case(QWidget* parent, const QString& texte, const char* nom) {
+    auto* c = new QCheckBox(texte, parent);
+    c->setObjectName(QLatin1String(nom));
+    return c;
+}
+
+}  // namespace
+
+// --- "Date ?" --------------------------------------------------------------------
+
+TSaisieDateTestDlg::TSaisieDateTestDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SaisieDateTestDlg"));
+    setWindowTitle(QStringLiteral("Date ?"));
+    const QLocale francais(QLocale::French, QLocale::France);
+
+    labDate_ = Valeur(this, "LabDate", true);
+    datePick_ = new QDateEdit(this);
+    datePick_->setObjectName(QStringLiteral("DatePick"));
+    datePick_->setLocale(francais);
+    datePick_->setDisplayFormat(kFormatDate);
+    datePick_->setCalendarPopup(true);
+    timePick_ = new QTimeEdit(this);
+    timePick_->setObjectName(QStringLiteral("TimePick"));
+    timePick_->setLocale(francais);
+    timePick_->setDisplayFormat(kFormatHeure);
+
+    auto* grille = new QGridLayout;
+    grille->addWidget(Etiquette(this, QStringLiteral("Ancienne date :")), 0, 0);
+    grille->addWidget(labDate_, 0, 1);
+    auto* libDate = Etiquette(this, QStringLiteral("Nouvelle date :"));
+    libDate->setBuddy(datePick_);
+    grille->addWidget(libDate, 1, 0);
+    grille->addWidget(datePick_, 1, 1);
+    auto* libHeure = Etiquette(this, QStringLiteral("Nouvelle heure :"));
+    libHeure->setBuddy(timePick_);
+    grille->addWidget(libHeure, 2, 0);
+    grille->addWidget(timePick_, 2, 1);
+
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* ok = boutons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("BtnOK"));
+    ok->setDefault(true);
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    boutons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnAnnuler"));
+    connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->addLayout(grille);
+    disposition->addWidget(boutons);
+    setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
+}
+
+void TSaisieDateTestDlg::Prepare(const QString& ancienneDate, const QDate& date, const QTime& heure) {
+    labDate_->setText(ancienneDate);
+    datePick_->setDate(date);
+    timePick_->setTime(heure);
+    datePick_->setFocus();
+}
+
+QDate TSaisieDateTestDlg::Date() const { return datePick_->date(); }
+QTime TSaisieDateTestDlg::Heure() const { return timePick_->time(); }
+
+// --- The sheet -------------------------------------------------------------------
+
+bool TEssaiEtanchForm::EauModifiable(const TTest& test) {
+    const std::string& k = test.TypeTest;
+    const bool eau = k == kEauRegard || k == kEauCanalisation || k == kEauBranchementRegard ||
+                     k == kEauBranchementCanal || k == kEauBoiteBranchement;
+    return eau && test.Methode != kEauSansAppoint;
+}
+
+TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool modeDebug, Services services,
+                                   QWidget* parent)
+    : QWidget(parent),
+      rapport_(rapport),
+      dialogues_(dialogues),
+      modeDebug_(modeDebug),
+      services_(std::move(services)),
+      horloge_(Maintenant) {
+    setObjectName(QStringLiteral("EssaiEtanchForm"));
+    setWindowTitle(QStringLiteral("Essai d'étanchéité"));
+    dlgDate_ = new TSaisieDateTestDlg(this);
+    dlgBranch_ = new TEditBranchDlg(dialogues_, this);
+    Construit();
+    Connecte();
+    image_ = QImage(kLargeurCourbe, kHauteurCourbe, QImage::Format_RGB32);
+    ChargeEssai();
+}
+
+TEssaiEtanchForm::~TEssaiEtanchForm() = default;
+
+void TEssaiEtanchForm::Construit() {
+    // Left: where, what and in which conditions; right: the test and its curve.
+    groupeLocalisation_ = new QGroupBox(QStringLiteral("Localisation / Identification"), this);
+    groupeLocalisation_->setObjectName(QStringLiteral("GroupeLocalisation"));
+    {
+        QWidget* g = groupeLocalisation_;
+        auto* grille = new QGridLayout(g);
+        editCommune_ = Champ(g, "EditCommune");
+        editRue_ = Champ(g, "EditRue");
+        cbSituation_ = Liste(g, "CBSituation", Liste(kEmplacements), true);
+        editOperateur_ = Champ(g, "EditOperateur");
+        grille->addWidget(Etiquette(g, QStringLiteral("Commune :")), 0, 0);
+        grille->addWidget(editCommune_, 0, 1, 1, 3);
+        grille->addWidget(Etiquette(g, QStringLiteral("Adresse :")), 1, 0);
+        grille->addWidget(editRue_, 1, 1, 1, 3);
+        grille->addWidget(Etiquette(g, QStringLiteral("Emplacement :")), 2, 0);
+        grille->addWidget(cbSituation_, 2, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Opérateur :")), 2, 2);
+        grille->addWidget(editOperateur_, 2, 3);
+        grille->setColumnStretch(1, 3);
+        grille->setColumnStretch(3, 2);
+    }
+
+    groupeOuvrage_ = new QGroupBox(QStringLiteral("Caractéristiques de l'ouvrage"), this);
+    groupeOuvrage_->setObjectName(QStringLiteral("GroupeOuvrage"));
+    {
+        QWidget* g = groupeOuvrage_;
+        auto* grille = new QGridLayout(g);
+        nameReg1_ = Etiquette(g, QStringLiteral("Du regard :"), "NameReg1");
+        reg1_ = Champ(g, "Reg1");
+        nameReg2_ = Etiquette(g, QStringLiteral("Au regard :"), "NameReg2");
+        reg2_ = Champ(g, "Reg2");
+        nameBranc_ = Etiquette(g, QStringLiteral("Branchement :"), "NameBranc");
+        nbBranchTest_ = Valeur(g, "NbBranchTest", true);
+        boutonBranchTest_ = new QPushButton(QStringLiteral("Visualiser / Modifier"), g);
+        boutonBranchTest_->setObjectName(QStringLiteral("BoutonBranchTest"));
+        nameLong_ = Etiquette(g, kLongueurTotale, "NameLong");
+        longTotal_ = Champ(g, "LongTotal");
+        nameLongTest_ = Etiquette(g, kLongueurTestee, "NameLongTest");
+        long_ = Champ(g, "Long");
+        nameDiam_ = Etiquette(g, QStringLiteral("Diamètre (mm) :"), "NameDiam");
+        diam_ = Champ(g, "Diam");
+        nameDims_ = Etiquette(g, QStringLiteral("Dim. :"), "NameDims");
+        coteA_ = Champ(g, "CoteA");
+        nameDims2_ = Etiquette(g, QStringLiteral(" x "), "NameDims2");
+        coteB_ = Champ(g, "CoteB");
+        auto* materiau = Etiquette(g, QStringLiteral("Matériau :"));
+        comboMater_ = Liste(g, "ComboMater", Liste(kMateriauxBranchement), true);
+        cbImpregnation_ = Case(g, QStringLiteral("Imprégnation"), "CBImpregnation");
+        auto* nature = Etiquette(g, QStringLiteral("Nature des effluents :"));
+        comboTypeReseau_ = Liste(g, "ComboTypeReseau", Liste(kNaturesEffluent), false);
+        auto* ecoulement = Etiquette(g, QStringLiteral("Type d'écoulement :"));
+        comboEcoulement_ = Liste(g, "ComboEcoulement", Liste(kEcoulements), false);
+
+        grille->addWidget(nameReg1_, 0, 0);
+        grille->addWidget(reg1_, 0, 1);
+        grille->addWidget(nameReg2_, 0, 2);
+        grille->addWidget(reg2_, 0, 3);
+        grille->addWidget(nameBranc_, 1, 0);
+        grille->addWidget(nbBranchTest_, 1, 1);
+        grille->addWidget(boutonBranchTest_, 1, 2, 1, 2, Qt::AlignLeft);
+        grille->addWidget(nameLong_, 2, 0);
+        grille->addWidget(longTotal_, 2, 1);
+        grille->addWidget(nameLongTest_, 2, 2);
+        grille->addWidget(long_, 2, 3);
+        // The diameter and the two sides of a rectangular section share a row;
+        // the sheet shows one or the other.
+        grille->addWidget(nameDiam_, 3, 0);
+        grille->addWidget(diam_, 3, 1);
+        grille->addWidget(nameDims_, 3, 0);
+        auto* cotes = new QHBoxLayout;
+        cotes->setContentsMargins(0, 0, 0, 0);
+        cotes->addWidget(coteA_);
+        cotes->addWidget(nameDims2_);
+        cotes->addWidget(coteB_);
+        grille->addLayout(cotes, 3, 1, 1, 2);
+        grille->addWidget(materiau, 4, 0);
+        grille->addWidget(comboMater_, 4, 1, 1, 2);
+        grille->addWidget(cbImpregnation_, 4, 3);
+        grille->addWidget(nature, 5, 0);
+        grille->addWidget(comboTypeReseau_, 5, 1, 1, 2);
+        grille->addWidget(ecoulement, 6, 0);
+        grille->addWidget(comboEcoulement_, 6, 1);
+        grille->setColumnStretch(1, 1);
+        grille->setColumnStretch(3, 1);
+    }
+
+    groupeConditions_ = new QGroupBox(QStringLiteral("Conditions d'intervention"), this);
+    groupeConditions_->setObjectName(QStringLiteral("GroupeConditions"));
+    {
+        QWidget* g = groupeConditions_;
+        auto* grille = new QGridLayout(g);
+        // The lists on the left, the boxes on the right; Tab goes down the
+        // lists first.
+        comboMeteo_ = Liste(g, "ComboMeteo", Liste(kMeteos), true);
+        comboVoirie_ = Liste(g, "ComboVoirie", Liste(kVoiries), false);
+        comboRemblai_ = Liste(g, "ComboRemblai", Liste(kRemblais), false);
+        cbTempInfZero_ = Case(g, QStringLiteral("Température < 0°C"), "CBTempInfZero");
+        cbSousNappe_ = Case(g, QStringLiteral("Ouvrage sous nappe"), "CBSousNappe");
+        editProfNappe_ = Champ(g, "EditProfNappe");
+        grille->addWidget(Etiquette(g, QStringLiteral("Météo :")), 0, 0);
+        grille->addWidget(comboMeteo_, 0, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Etat de la voirie :")), 1, 0);
+        grille->addWidget(comboVoirie_, 1, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Etat du remblai :")), 2, 0);
+        grille->addWidget(comboRemblai_, 2, 1);
+        grille->addWidget(cbTempInfZero_, 0, 2, 1, 2);
+        grille->addWidget(cbSousNappe_, 1, 2, 1, 2);
+        grille->addWidget(Etiquette(g, QStringLiteral("Prof. de la nappe (m) :")), 2, 2);
+        grille->addWidget(editProfNappe_, 2, 3);
+        grille->setColumnStretch(1, 3);
+        grille->setColumnStretch(3, 1);
+    }
+
+    groupeMateriel_ = new QGroupBox(QStringLiteral("Identification du matériel"), this);
+    groupeMateriel_->setObjectName(QStringLiteral("GroupeMateriel"));
+    {
+        QWidget* g = groupeMateriel_;
+        auto* grille = new QGridLayout(g);
+        serNumTesteur_ = Valeur(g, "SerNumTesteur");
+        serNumCapteur_ = Valeur(g, "SerNumCapteur");
+        etalonnage_ = Valeur(g, "Etalonnage");
+        grille->addWidget(Etiquette(g, QStringLiteral("N° de la console :")), 0, 0);
+        grille->addWidget(serNumTesteur_, 0, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("N° du capteur :")), 0, 2);
+        grille->addWidget(serNumCapteur_, 0, 3);
+        grille->addWidget(Etiquette(g, QStringLiteral("Date d'étalonnage :")), 1, 0);
+        grille->addWidget(etalonnage_, 1, 1);
+        grille->setColumnStretch(1, 1);
+        grille->setColumnStretch(3, 1);
+    }
+
+    groupeTest_ = new QGroupBox(QStringLiteral("Test à l'air"), this);
+    groupeTest_->setObjectName(QStringLiteral("GroupeTest"));
+    {
+        QWidget* g = groupeTest_;
+        auto* grille = new QGridLayout(g);
+        proto_ = Valeur(g, "Proto");
+        dateEffet_ = Valeur(g, "DateEffet");
+        heureEffet_ = Valeur(g, "HeureEffet");
+        pTest_ = Valeur(g, "PTest");
+        namePDiff_ = Etiquette(g, QStringLiteral("Chute de pression tolérée :"), "NamePDiff");
+        pDiff_ = Valeur(g, "PDiff");
+        nameDureTest_ = Etiquette(g, QStringLiteral("Durée du test :"), "NameDureTest");
+        dureTest_ = Valeur(g, "DureTest");
+        stabilisation_ = Valeur(g, "Stabilisation");
+        status_ = Valeur(g, "Status", true);
+        namePFinale_ = Etiquette(g, QStringLiteral("Pression finale :"), "NamePFinale");
+        pFinale_ = Valeur(g, "Pfinale");
+        nameTFinal_ = Etiquette(g, QStringLiteral("après :"), "NameTFinal");
+        tFinal_ = Valeur(g, "Tfinal");
+        auto* observations = Etiquette(g, QStringLiteral("Observations :"));
+        memoObs_ = new QPlainTextEdit(g);
+        memoObs_->setObjectName(QStringLiteral("MemoObs"));
+        memoObs_->setTabChangesFocus(true);
+        observations->setBuddy(memoObs_);
+        btnRelancerTest_ = new QPushButton(QStringLiteral("Recommencer le test"), g);
+        btnRelancerTest_->setObjectName(QStringLiteral("BtnRelancerTest"));
+
+        const auto ligne = [](std::initializer_list<QWidget*> elements) {
+            auto* l = new QHBoxLayout;
+            l->setContentsMargins(0, 0, 0, 0);
+            for (QWidget* w : elements) l->addWidget(w);
+            l->addStretch(1);
+            return l;
+        };
+        // One label and its value a row; the time and the final row's
+        // duration beside their date and pressure.
+        grille->addWidget(Etiquette(g, QStringLiteral("Protocole :")), 0, 0);
+        grille->addWidget(proto_, 0, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Réalisé le :")), 1, 0);
+        grille->addLayout(ligne({dateEffet_, Etiquette(g, QStringLiteral("à")), heureEffet_}), 1, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Pression de test :")), 2, 0);
+        grille->addWidget(pTest_, 2, 1);
+        grille->addWidget(namePDiff_, 3, 0);
+        grille->addWidget(pDiff_, 3, 1);
+        grille->addWidget(nameDureTest_, 4, 0);
+        grille->addWidget(dureTest_, 4, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Stabilisation :")), 5, 0);
+        grille->addWidget(stabilisation_, 5, 1);
+        grille->addWidget(Etiquette(g, QStringLiteral("Résultat :")), 6, 0);
+        grille->addWidget(status_, 6, 1);
+        grille->addWidget(namePFinale_, 7, 0);
+        grille->addLayout(ligne({pFinale_, nameTFinal_, tFinal_}), 7, 1);
+        grille->addWidget(observations, 8, 0, 1, 2);
+        grille->addWidget(memoObs_, 9, 0, 1, 2);
+        grille->addWidget(btnRelancerTest_, 10, 0, 1, 2, Qt::AlignRight);
+        grille->setColumnStretch(1, 1);
+        grille->setRowStretch(9, 1);
+        memoObs_->setMinimumHeight(3 * memoObs_->fontMetrics().lineSpacing() + 10);
+        // The rows keep their height when the final row is hidden.
+        for (int r = 0; r <= 7; ++r) grille->setRowMinimumHeight(r, pFinale_->sizeHint().height());
+    }
+
+    cadreCourbe_ = new QFrame(this);
+    cadreCourbe_->setObjectName(QStringLiteral("CadreCourbe"));
+    cadreCourbe_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cadreCourbe_->setLineWidth(2);
+    graphTest_ = new QLabel(cadreCourbe_);
+    graphTest_->setObjectName(QStringLiteral("GraphTest"));
+    graphTest_->setFixedSize(kLargeurCourbe, kHauteurCourbe);
+    {
+        auto* l = new QVBoxLayout(cadreCourbe_);
+        l->setContentsMargins(2, 2, 2, 2);
+        l->addWidget(graphTest_);
+        cadreCourbe_->setFixedSize(cadreCourbe_->sizeHint());
+    }
+    btnSauveDonnees_ = new QPushButton(QStringLiteral("&Sauver les mesures"), this);
+    btnSauveDonnees_->setObjectName(QStringLiteral("BtnSauveDonnees"));
+    btnChargeDonnees_ = new QPushButton(QStringLiteral("&Charger les mesures"), this);
+    btnChargeDonnees_->setObjectName(QStringLiteral("BtnChargeDonnees"));
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(groupeLocalisation_);
+    gauche->addWidget(groupeOuvrage_);
+    gauche->addWidget(groupeConditions_);
+    gauche->addStretch(1);
+
+    auto* boutonsMesures = new QVBoxLayout;
+    boutonsMesures->addWidget(btnSauveDonnees_);
+    boutonsMesures->addWidget(btnChargeDonnees_);
+    boutonsMesures->addStretch(1);
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(cadreCourbe_, 0, Qt::AlignTop);
+    bas->addLayout(boutonsMesures);
+    bas->addStretch(1);
+
+    auto* droite = new QVBoxLayout;
+    droite->addWidget(groupeMateriel_);
+    droite->addWidget(groupeTest_, 1);
+    droite->addLayout(bas);
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(gauche, 3);
+    page->addLayout(droite, 2);
+
+    FiltreSaisieCp1252(this);
+}
+
+void TEssaiEtanchForm::Connecte() {
+    for (QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, coteA_, coteB_,
+                         editProfNappe_})
+        connect(e, &QLineEdit::textChanged, this, &TEssaiEtanchForm::EditChange);
+    for (QComboBox* c : {cbSituation_, comboMater_, comboMeteo_})
+        connect(c, &QComboBox::currentTextChanged, this, &TEssaiEtanchForm::EditChange);
+    for (QComboBox* c : {comboTypeReseau_, comboEcoulement_, comboVoirie_, comboRemblai_})
+        connect(c, &QComboBox::currentIndexChanged, this, &TEssaiEtanchForm::EditChange);
+    connect(cbImpregnation_, &QCheckBox::clicked, this, &TEssaiEtanchForm::EditChange);
+    connect(cbTempInfZero_, &QCheckBox::toggled, this, &TEssaiEtanchForm::EditChange);
+    connect(cbSousNappe_, &QCheckBox::toggled, this, &TEssaiEtanchForm::CBSousNappeChange);
+    // After the input filter, so that the memo is read once it has dropped
+    // what the dossier file cannot hold.
+    connect(memoObs_, &QPlainTextEdit::textChanged, this, &TEssaiEtanchForm::EditChange);
+    connect(boutonBranchTest_, &QPushButton::clicked, this, &TEssaiEtanchForm::BoutonBranchTestClick);
+    connect(btnRelancerTest_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnRelancerTestClick);
+    connect(btnSauveDonnees_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnSauveDonneesClick);
+    connect(btnChargeDonnees_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnChargeDonneesClick);
+    for (QLabel* l : {dateEffet_, heureEffet_, stabilisation_}) l->installEventFilter(this);
+}
+
+void TEssaiEtanchForm::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    FormShow();
+}
+
+void TEssaiEtanchForm::FormShow() {
+    if (montre_) return;
+    montre_ = true;
+    ChargeEssai();
+}
+
+bool TEssaiEtanchForm::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::MouseButtonRelease) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        if (souris->button() == Qt::RightButton && (souris->modifiers() & Qt::ControlModifier)) {
+            if (objet == dateEffet_ || objet == heureEffet_) DateEffetMouseUp();
+            else if (objet == stabilisation_) StabilisationMouseUp();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+// --- Filling -----------------------------------------------------------------------
+
+void TEssaiEtanchForm::Vide() {
+    for (QGroupBox* g : {groupeOuvrage_, groupeLocalisation_, groupeTest_, groupeConditions_}) g->setEnabled(false);
+    for (QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, diam_, coteA_,
+                         coteB_})
+        e->clear();
+    for (QComboBox* c : {cbSituation_, comboMater_, comboMeteo_}) c->setEditText(QString());
+    for (QComboBox* c : {cbSituation_, comboMater_, comboTypeReseau_}) c->setCurrentIndex(-1);
+    for (QComboBox* c : {comboEcoulement_, comboMeteo_, comboVoirie_, comboRemblai_}) c->setCurrentIndex(0);
+    for (QLabel* l : {nbBranchTest_, serNumTesteur_, serNumCapteur_, etalonnage_, proto_, dateEffet_, heureEffet_,
+                      pTest_, pDiff_, dureTest_, stabilisation_, status_, pFinale_, tFinal_})
+        l->clear();
+    for (QCheckBox* c : {cbImpregnation_, cbTempInfZero_, cbSousNappe_}) c->setChecked(false);
+    editProfNappe_->setEnabled(false);
+    editProfNappe_->clear();
+    boutonBranchTest_->hide();
+    memoObs_->clear();
+    EffaceCourbe();
+}
+
+void TEssaiEtanchForm::ChargeEssai() {
+    chargement_ = true;
+    btnSauveDonnees_->setVisible(modeDebug_);
+    btnChargeDonnees_->setVisible(modeDebug_);
+    const TTest* t = rapport_.TestCourant();
+    if (!t) {
+        Vide();
+        chargement_ = false;
+        return;
+    }
+    for (QGroupBox* g : {groupeOuvrage_, groupeLocalisation_, groupeTest_, groupeConditions_}) g->setEnabled(true);
+
+    editCommune_->setText(Q(t->Commune));
+    editRue_->setText(Q(t->Adresse));
+    ChoisitTexte(cbSituation_, t->Emplacement);
+    editOperateur_->setText(Q(t->Operateur));
+    reg1_->setText(Q(t->Regard1));
+    reg2_->setText(Q(t->Regard2));
+    longTotal_->setText(Q(t->LongueurTotale));
+    long_->setText(Q(t->LongueurTestee));
+    diam_->setText(Q(t->Diametre));
+    coteA_->setText(Q(t->CoteA));
+    coteB_->setText(Q(t->CoteB));
+    ChoisitTexte(comboMater_, t->Materiau);
+    cbImpregnation_->setChecked(t->Impregnation == "AVEC");
+    comboTypeReseau_->setCurrentIndex(t->TypeReseau < comboTypeReseau_->count() ? t->TypeReseau : -1);
+    ChoisitTexte(comboEcoulement_, t->Ecoulement);
+    ChoisitTexte(comboMeteo_, t->Meteo);
+    cbTempInfZero_->setChecked(t->TempInfZero != 0);
+    cbSousNappe_->setChecked(t->SousNappe != 0);
+    editProfNappe_->setText(Q(t->ProfNappe));
+    editProfNappe_->setEnabled(t->SousNappe != 0);
+    ChoisitTexte(comboVoirie_, t->Voirie);
+    ChoisitTexte(comboRemblai_, t->Remblai);
+    serNumTesteur_->setText(Q(t->NumConsole));
+    serNumCapteur_->setText(Q(t->NumCapteur));
+    etalonnage_->setText(Q(t->DateEtalonnage));
+    proto_->setText(Q(t->Methode));
+    dateEffet_->setText(Q(t->DateTest));
+    heureEffet_->setText(Q(t->HeureTest));
+    pTest_->setText(Q(t->PressionDepart) + QStringLiteral(" mB"));
+    stabilisation_->setText(Q(t->Stabilisation));
+    status_->setText(Q(t->Resultat));
+    CouleurResultat(t->Resultat);
+    nameLong_->setText(kLongueurTotale);
+    nameLongTest_->setText(kLongueurTestee);
+
+    AppliqueGenre(*t);
+
+    memoObs_->setPlainText(TexteDeLignes(t->Observations));
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
+    TraceCourbe();
+    instantane_ = Instantane();
+    chargement_ = false;
+}
+
+void TEssaiEtanchForm::AppliqueGenre(const TTest& t) {
+    const Disposition* d = DispositionDe(t.TypeTest);
+    if (!d) {
+        // An unknown kind keeps the layout of the test shown before, but none
+        // of that test's figures.
+        for (QLabel* l : {pDiff_, dureTest_, pFinale_, tFinal_}) l->clear();
+        return;
+    }
+    groupeOuvrage_->setTitle(QString::fromUtf8(d->groupe));
+    nameReg1_->setText(QString::fromUtf8(d->regard1));
+    nameReg2_->setVisible(d->regard2);
+    reg2_->setVisible(d->regard2);
+    nameBranc_->setText(QString::fromUtf8(d->libelleBranc));
+    nameBranc_->setVisible(d->branchement);
+    nbBranchTest_->setText(Q(d->reference ? t.RefBranchement : t.NbBranchements));
+    boutonBranchTest_->setVisible(d->bouton);
+    if (d->profondeur) {
+        nameLong_->setText(QStringLiteral("Profondeur totale (m):"));
+        nameLongTest_->setText(QStringLiteral("Profondeur testée (m):"));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{nameLong_, nameLongTest_, long_, longTotal_})
+        w->setVisible(!d->joint);
+    if (d->joint) {
+        nameDiam_->hide();
+        diam_->hide();
+        AfficheCotes(false);
+    } else {
+        const bool cotes = d->eau && !t.CoteA.empty();
+        nameDiam_->setVisible(!cotes);
+        diam_->setVisible(!cotes);
+        AfficheCotes(cotes);
+    }
+    if (d->eau) BlocEau(t);
+    else BlocAir(t);
+}
+
+void TEssaiEtanchForm::AfficheCotes(bool cotes) {
+    for (QWidget* w : std::initializer_list<QWidget*>{nameDims_, nameDims2_, coteA_, coteB_}) w->setVisible(cotes);
+}
+
+void TEssaiEtanchForm::AfficheDerniereLigne(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{namePFinale_, pFinale_, nameTFinal_, tFinal_})
+        w->setVisible(visible);
+}
+
+void TEssaiEtanchForm::BlocAir(const TTest& t) {
+    groupeTest_->setTitle(QStringLiteral("Test à l'air"));
+    const auto p0 = LitNombre(t.PressionDepart);
+    namePDiff_->setText(p0 && *p0 < 0 ? QStringLiteral("Elévation de pression tolérée :")
+                                      : QStringLiteral("Chute de pression tolérée :"));
+    pDiff_->setText(Q(t.ChutePression) + QStringLiteral(" mB"));
+    dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" s"));
+    nameDureTest_->show();
+    dureTest_->show();
+    namePFinale_->setText(QStringLiteral("Pression finale :"));
+    pFinale_->setText(Q(t.PressionFinale) + QStringLiteral(" mB"));
+    tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" s"));
+    AfficheDerniereLigne(EstEffectue(t.Resultat));
+}
+
+void TEssaiEtanchForm::BlocEau(const TTest& t) {
+    groupeTest_->setTitle(QStringLiteral("Test à l'eau"));
+    nameDureTest_->show();
+    dureTest_->show();
+    if (t.Methode != kEauSansAppoint) {
+        namePDiff_->setText(QStringLiteral("Appoint en eau toléré :"));
+        pDiff_->setText(Q(t.AppointTolere) + QStringLiteral(" Litres"));
+        dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" min"));
+        namePFinale_->setText(QStringLiteral("Appoint effectif :"));
+        pFinale_->setText(Q(t.AppointEffectif) + QStringLiteral(" l"));
+        tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" min"));
+        AfficheDerniereLigne(true);
+    } else {
+        // Without water added the test reads as an air test: its final
+        // pressure and time only once it has a verdict.
+        namePDiff_->setText(QStringLiteral("Chute de pression tolérée :"));
+        pDiff_->setText(Q(t.ChutePression) + QStringLiteral(" mB"));
+        dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" s"));
+        namePFinale_->setText(QStringLiteral("Pression finale :"));
+        pFinale_->setText(Q(t.PressionFinale) + QStringLiteral(" mB"));
+        tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" s"));
+        AfficheDerniereLigne(EstEffectue(t.Resultat));
+    }
+}
+
+void TEssaiEtanchForm::CouleurResultat(const std::string& resultat) {
+    QColor couleur = Qt::black;
+    if (resultat == kConforme) couleur = kVert;
+    else if (resultat == kNonConforme || resultat == kPressurisationImpossible || resultat == kNonMaintienPression ||
+             resultat == kInterruptionOperateur)
+        couleur = kRouge;
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    status_->setPalette(p);
+}
+
+void TEssaiEtanchForm::EffaceCourbe() {
+    image_.fill(Qt::white);
+    graphTest_->setPixmap(QPixmap::fromImage(image_));
+}
+
+void TEssaiEtanchForm::TraceCourbe() {
+    image_.fill(Qt::white);
+    if (const TTest* t = rapport_.TestCourant()) {
+        QPainter p(&image_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DessineCourbe(p, *t, 0, 0, image_.width(), image_.height());
+    }
+    graphTest_->setPixmap(QPixmap::fromImage(image_));
+}
+
+// --- Storing -----------------------------------------------------------------------
+
+void TEssaiEtanchForm::SauveEssai() {
+    Stocke();
+    // A diameter typed alone, or "Ouvrage sous nappe" ticked alone, reaches
+    // the test only here, when the page is left: the dossier is then
+    // modified too, or closing the program would drop it without a word.
+    // The controls are compared with what the fill showed, not with the
+    // record, so that a test only looked at is not taken for a changed one
+    // (an empty "Impregnation" is stored as "SANS").
+    if (rapport_.TestCourant() && !chargement_ && Instantane() != instantane_) MarqueModifie();
+}
+
+QStringList TEssaiEtanchForm::Instantane() const {
+    QStringList valeurs;
+    for (const QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, diam_, coteA_,
+                               coteB_, editProfNappe_})
+        valeurs << e->text();
+    for (const QComboBox* c : {cbSituation_, comboMater_, comboMeteo_, comboVoirie_, comboRemblai_, comboEcoulement_})
+        valeurs << c->currentText();
+    valeurs << QString::number(comboTypeReseau_->currentIndex());
+    for (const QCheckBox* c : {cbImpregnation_, cbTempInfZero_, cbSousNappe_})
+        valeurs << QString::number(c->isChecked());
+    valeurs << memoObs_->toPlainText();
+    return valeurs;
+}
+
+void TEssaiEtanchForm::Stocke() {
+    TTest* t = rapport_.TestCourant();
+    if (!t || chargement_) return;
+    t->Commune = S(editCommune_->text());
+    t->Adresse = S(editRue_->text());
+    t->Operateur = S(editOperateur_->text());
+    t->Regard1 = S(reg1_->text());
+    t->Regard2 = S(reg2_->text());
+    t->LongueurTestee = S(long_->text());
+    t->LongueurTotale = S(longTotal_->text());
+    t->Diametre = S(diam_->text());
+    t->CoteA = S(coteA_->text());
+    t->CoteB = S(coteB_->text());
+    t->Emplacement = S(cbSituation_->currentText());
+    t->Materiau = S(comboMater_->currentText());
+    t->Impregnation = cbImpregnation_->isChecked() ? "AVEC" : "SANS";
+    t->Observations = LignesDeTexte(memoObs_->toPlainText());
+    t->Meteo = S(comboMeteo_->currentText());
+    t->TempInfZero = cbTempInfZero_->isChecked() ? 1 : 0;
+    t->SousNappe = cbSousNappe_->isChecked() ? 1 : 0;
+    t->ProfNappe = S(editProfNappe_->text());
+    // A fixed list left without a selection (its stored text or index is not
+    // one of its items) keeps what the test holds.
+    if (comboVoirie_->currentIndex() >= 0) t->Voirie = S(comboVoirie_->currentText());
+    if (comboRemblai_->currentIndex() >= 0) t->Remblai = S(comboRemblai_->currentText());
+    if (comboTypeReseau_->currentIndex() >= 0) t->TypeReseau = static_cast<std::uint8_t>(comboTypeReseau_->currentIndex());
+    if (comboEcoulement_->currentIndex() >= 0) t->Ecoulement = S(comboEcoulement_->currentText());
+}
+
+void TEssaiEtanchForm::MarqueModifie() {
+    rapport_.Modifie = true;
+    instantane_ = Instantane();
+    emit DossierModifie();
+}
+
+void TEssaiEtanchForm::EditChange() {
+    if (chargement_ || !rapport_.TestCourant()) return;
+    Stocke();
+    MarqueModifie();
+}
+
+void TEssaiEtanchForm::CBSousNappeChange() {
+    if (chargement_) return;
+    const bool coche = cbSousNappe_->isChecked();
+    editProfNappe_->setEnabled(coche);
+    if (coche) return;
+    // Emptying the depth stores the sheet; an empty depth still stores the
+    // box, so that unticking it is never lost.
+    if (editProfNappe_->text().isEmpty()) EditChange();
+    else editProfNappe_->clear();
+}
+
+// --- Commands ----------------------------------------------------------------------
+
+void TEssaiEtanchForm::BoutonBranchTestClick() {
+    TTest* t = rapport_.TestCourant();
+    if (!t || !dlgBranch_->Edite(*t)) return;
+    nbBranchTest_->setText(Q(t->NbBranchements));
+    MarqueModifie();
+}
+
+void TEssaiEtanchForm::BtnRelancerTestClick() {
+    TTest* t = rapport_.TestCourant();
+    if (!t) return;
+    if (EauModifiable(*t)) {
+        if (services_.ModifierTestEau) services_.ModifierTestEau();
+        return;
+    }
+    // The samples go at once: Enter keeps them.
+    if (dialogues_.Message(GenreMessage::Avertissement, kQuestionRelance, {Bouton::Ok, Bouton::Annuler},
+                           Bouton::Annuler) != Bouton::Ok)
+        return;
+    t->DateTest = FormatDate(horloge_());
+    t->NbMesures = 0;
+    t->Mesures.clear();
+    MarqueModifie();
+    if (services_.LancerTest) services_.LancerTest();
+}
+
+void TEssaiEtanchForm::DateEffetMouseUp() {
+    TTest* t = rapport_.TestCourant();
+    if (!t) return;
+    const QString texteDate = Q(t->DateTest);
+    const QDate date = QDate::fromString(texteDate.trimmed(), QStringLiteral("d/M/yyyy"));
+    if (!date.isValid()) {
+        dialogues_.Erreur(QStringLiteral("« %1 » n'est pas une date correcte.").arg(texteDate));
+        return;
+    }
+    const QString texteHeure = Q(t->HeureTest).trimmed();
+    QTime heure = QTime::fromString(texteHeure, QStringLiteral("H:m:s"));
+    if (!heure.isValid()) heure = QTime::fromString(texteHeure, QStringLiteral("H:m"));
+    if (!heure.isValid()) {
+        dialogues_.Erreur(QStringLiteral("« %1 » n'est pas une heure correcte.").arg(Q(t->HeureTest)));
+        return;
+    }
+    dlgDate_->Prepare(texteDate, date, heure);
+    if (dlgDate_->exec() != QDialog::Accepted) return;
+    // The test may have changed while the dialog was open.
+    t = rapport_.TestCourant();
+    if (!t) return;
+    t->DateTest = S(dlgDate_->Date().toString(kFormatDate));
+    t->HeureTest = S(dlgDate_->Heure().toString(kFormatHeure));
+    dateEffet_->setText(Q(t->DateTest));
+    heureEffet_->setText(Q(t->HeureTest));
+    MarqueModifie();
+}
+
+void TEssaiEtanchForm::StabilisationMouseUp() {
+    TTest* t = rapport_.TestCourant();
+    if (!t) return;
+    t->Stabilisation = "5mn 0s";
+    stabilisation_->setText(Q(t->Stabilisation));
+    MarqueModifie();
+}
+
+// --- Sample file (debug mode) -------------------------------------------------
+
+QString TEssaiEtanchForm::FichierMesures() const {
+    return Q(rapport_.NomFichier) + QLatin1Char('.') + QString::number(rapport_.IndexCourant()) +
+           QStringLiteral(".csv");
+}
+
+void TEssaiEtanchForm::BtnSauveDonneesClick() {
+    const TTest* t = rapport_.TestCourant();
+    if (!t) return;
+    const int n = t->NbMesuresValides();
+    std::string contenu = std::to_string(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+        std::string v = FormatReel("%2.2f", static_cast<double>(t->Mesures[static_cast<std::size_t>(i)]));
+        std::replace(v.begin(), v.end(), '.', ',');
+        contenu += v + "\r\n";
+    }
+    const QString chemin = FichierMesures();
+    std::string erreur;
+    if (!EcritFichierSur(S(chemin), contenu, erreur))
+        dialogues_.Erreur(QStringLiteral("Impossible d'écrire le fichier des mesures %1 :\r\n%2").arg(chemin, Q(erreur)));
+}
+
+void TEssaiEtanchForm::BtnChargeDonneesClick() {
+    TTest* t = rapport_.TestCourant();
+    if (!t) return;
+    const QString chemin = FichierMesures();
+    std::string octets, erreur;
+    if (!LitFichier(S(chemin), octets, erreur)) {
+        dialogues_.Erreur(QStringLiteral("Impossible de lire le fichier des mesures %1 :\r\n%2").arg(chemin, Q(erreur)));
+        return;
+    }
+    std::vector<std::string_view> lignes;
+    for (std::size_t debut = 0; debut < octets.size();) {
+        std::size_t fin = octets.find('\n', debut);
+        if (fin == std::string::npos) fin = octets.size();
+        std::string_view ligne(octets.data() + debut, fin - debut);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+        lignes.push_back(ligne);
+        debut = fin + 1;
+    }
+
+    const auto n = lignes.empty() ? std::nullopt : LitEntier(lignes[0]);
+    if (!n || *n < 0) {
+        dialogues_.Erreur(QStringLiteral("Le fichier des mesures %1 ne commence pas par un nombre de mesures.")
+                              .arg(chemin));
+        return;
+    }
+    // The store's size is the capacity the run gave the test: a file that
+    // holds more samples is refused as a whole.
+    if (static_cast<unsigned long long>(*n) > t->Mesures.size()) {
+        dialogues_.Erreur(QStringLiteral("Le fichier des mesures %1 contient %2 mesures ; ce test ne peut en "
+                                         "contenir que %3.\r\nLes mesures du test n'ont pas été modifiées.")
+                              .arg(chemin, QString::number(*n), QString::number(t->Mesures.size())));
+        return;
+    }
+
+    // The part of the store that the file does not fill holds zeros, where the
+    // curve ends.
+    std::fill(t->Mesures.begin(), t->Mesures.end(), 0.0f);
+    t->NbMesures = 0;
+    const int total = static_cast<int>(*n);
+    for (int i = 0; i < total; ++i) {
+        const std::size_t numero = static_cast<std::size_t>(i) + 1;  // 0-based line of sample i
+        std::optional<double> v;
+        std::string texte;
+        if (numero < lignes.size()) {
+            texte = std::string(lignes[numero]);
+            std::string point = texte;
+            std::replace(point.begin(), point.end(), ',', '.');
+            v = LitNombre(point);
+        }
+        if (!v) {
+            t->NbMesures = i;
+            TraceCourbe();
+            const QString raison =
+                numero < lignes.size()
+                    ? QStringLiteral("la ligne %1 n'est pas un nombre : « %2 »").arg(numero + 1).arg(Q(texte))
+                    : QStringLiteral("le fichier s'arrête à la ligne %1").arg(lignes.size());
+            dialogues_.Erreur(QStringLiteral("Fichier des mesures %1 : %2.\r\n%3 mesures sur %4 ont été lues.")
+                                  .arg(chemin, raison, QString::number(i), QString::number(total)));
+            return;
+        }
+        t->Mesures[static_cast<std::size_t>(i)] = static_cast<float>(*v);
+        t->NbMesures = i + 1;
+    }
+    if (total > 0) {
+        t->PressionFinale = PressionUneDecimale(t->Mesures[static_cast<std::size_t>(total - 1)]);
+        pFinale_->setText(Q(t->PressionFinale) + QStringLiteral(" mB"));
+    }
+    TraceCourbe();
+}
+
+}  // namespace qrv

@@ -1,0 +1,171 @@
+#pragma once
+// "Essai d'étanchéité": the test sheet, the page of the main window that
+// shows the dossier's current test, air or water, with its pressure curve.
+// The descriptive fields are edited in place: every change is written into
+// the test at once (never while the sheet fills itself) and marks the dossier
+// modified. An air test can be run again; Ctrl + right click on the date or
+// the stabilisation sets them by hand; in debug mode the samples are written
+// to and read from a text file beside the dossier.
+
+#include <QDate>
+#include <QDialog>
+#include <QImage>
+#include <QTime>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "texte.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+
+namespace qrv {
+
+class Dialogues;
+class TEditBranchDlg;
+class TRapport;
+class TTest;
+
+// "Date ?": the date and time of a test set by hand.
+class TSaisieDateTestDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSaisieDateTestDlg(QWidget* parent = nullptr);
+
+    // Shows the old date text and presets the pickers.
+    void Prepare(const QString& ancienneDate, const QDate& date, const QTime& heure);
+    QDate Date() const;
+    QTime Heure() const;
+
+private:
+    QLabel* labDate_ = nullptr;
+    QDateEdit* datePick_ = nullptr;
+    QTimeEdit* timePick_ = nullptr;
+};
+
+class TEssaiEtanchForm : public QWidget {
+    Q_OBJECT
+public:
+    // What the sheet asks of the main window.
+    struct Services {
+        std::function<void()> LancerTest;       // the air run on the current test, then the test shown again
+        std::function<void()> ModifierTestEau;  // the water window on the current test
+    };
+    using Horloge = std::function<Instant()>;
+
+    TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool modeDebug, Services services,
+                     QWidget* parent = nullptr);
+    ~TEssaiEtanchForm() override;
+
+    // Fills the sheet from the current test; nothing is stored meanwhile.
+    void ChargeEssai();
+    // Writes the editable controls into the current test (nothing without a
+    // test or while the sheet fills itself); a change marks the dossier
+    // modified.
+    void SauveEssai();
+    // On the first showing only, ChargeEssai.
+    void FormShow();
+
+    // Water tests whose record is changed by hand in the water window: the
+    // water kinds, except the protocol "SANS APPOINT". The main window's
+    // "M&odification d'un test à l'eau..." follows the same rule.
+    static bool EauModifiable(const TTest& test);
+
+    // "Today" for the rerun; Maintenant unless a test sets another clock.
+    void FixeHorloge(Horloge horloge) { horloge_ = std::move(horloge); }
+
+    // The path of the current test's sample file: the dossier's name + "." +
+    // the test's position + ".csv".
+    QString FichierMesures() const;
+
+    // The commands of the sheet, as its controls run them.
+    void EditChange();
+    void CBSousNappeChange();
+    void BoutonBranchTestClick();
+    void BtnRelancerTestClick();
+    void DateEffetMouseUp();      // Ctrl + right button released on the date or the time
+    void StabilisationMouseUp();  // Ctrl + right button released on the stabilisation
+    void BtnSauveDonneesClick();
+    void BtnChargeDonneesClick();
+
+    // Fills the curve's image with white.
+    void EffaceCourbe();
+
+    TSaisieDateTestDlg* DialogueDate() const { return dlgDate_; }
+    TEditBranchDlg* DialogueBranchements() const { return dlgBranch_; }
+
+signals:
+    // The sheet has just marked the dossier modified.
+    void DossierModifie();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    void Construit();
+    void Connecte();
+    void Vide();
+    void AppliqueGenre(const TTest& t);
+    void BlocAir(const TTest& t);
+    void BlocEau(const TTest& t);
+    void AfficheDerniereLigne(bool visible);
+    void AfficheCotes(bool cotes);
+    void CouleurResultat(const std::string& resultat);
+    void TraceCourbe();
+    void MarqueModifie();
+    // The editable controls into the current test.
+    void Stocke();
+    // The editable controls' values.
+    QStringList Instantane() const;
+
+    TRapport& rapport_;
+    Dialogues& dialogues_;
+    bool modeDebug_;
+    Services services_;
+    QStringList instantane_;  // the editable controls as the last fill or store left them
+    Horloge horloge_;
+    bool chargement_ = false;  // raised while the sheet fills its controls
+    bool montre_ = false;      // shown once already
+
+    TSaisieDateTestDlg* dlgDate_ = nullptr;
+    TEditBranchDlg* dlgBranch_ = nullptr;
+
+    QGroupBox *groupeLocalisation_ = nullptr, *groupeOuvrage_ = nullptr, *groupeConditions_ = nullptr,
+              *groupeMateriel_ = nullptr, *groupeTest_ = nullptr;
+    QLineEdit *editCommune_ = nullptr, *editRue_ = nullptr, *editOperateur_ = nullptr;
+    QComboBox* cbSituation_ = nullptr;
+    QLabel *nameReg1_ = nullptr, *nameReg2_ = nullptr, *nameBranc_ = nullptr, *nbBranchTest_ = nullptr;
+    QLineEdit *reg1_ = nullptr, *reg2_ = nullptr;
+    QPushButton* boutonBranchTest_ = nullptr;
+    QLabel *nameLong_ = nullptr, *nameLongTest_ = nullptr, *nameDiam_ = nullptr, *nameDims_ = nullptr,
+           *nameDims2_ = nullptr;
+    QLineEdit *longTotal_ = nullptr, *long_ = nullptr, *diam_ = nullptr, *coteA_ = nullptr, *coteB_ = nullptr;
+    QComboBox *comboMater_ = nullptr, *comboTypeReseau_ = nullptr, *comboEcoulement_ = nullptr;
+    QCheckBox* cbImpregnation_ = nullptr;
+    QComboBox *comboMeteo_ = nullptr, *comboVoirie_ = nullptr, *comboRemblai_ = nullptr;
+    QCheckBox *cbTempInfZero_ = nullptr, *cbSousNappe_ = nullptr;
+    QLineEdit* editProfNappe_ = nullptr;
+    QLabel *serNumTesteur_ = nullptr, *serNumCapteur_ = nullptr, *etalonnage_ = nullptr;
+    QLabel *proto_ = nullptr, *dateEffet_ = nullptr, *heureEffet_ = nullptr, *pTest_ = nullptr,
+           *namePDiff_ = nullptr, *pDiff_ = nullptr, *nameDureTest_ = nullptr, *dureTest_ = nullptr,
+           *stabilisation_ = nullptr, *status_ = nullptr, *namePFinale_ = nullptr, *pFinale_ = nullptr,
+           *nameTFinal_ = nullptr, *tFinal_ = nullptr;
+    QPlainTextEdit* memoObs_ = nullptr;
+    QPushButton* btnRelancerTest_ = nullptr;
+    QFrame* cadreCourbe_ = nullptr;
+    QLabel* graphTest_ = nullptr;
+    QImage image_;
+    QPushButton *btnSauveDonnees_ = nullptr, *btnChargeDonnees_ = nullptr;
+};
+
+}  // namespace qrv
