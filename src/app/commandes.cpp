@@ -14,7 +14,9 @@
 #include "liaisonconsole.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
+#include "saisieeau.h"
 #include "saisienouveautestform.h"
+#include "saisietesteauform.h"
 #include "supptestform.h"
 
 namespace qrv {
@@ -198,13 +200,48 @@ void TMainWindow::NouvTestAirClick(GenreAir genre) {
         case EntreeAir::Autorisee: break;
     }
     ValideAffichage();
+    const bool modifieAvant = Rapport.Modifie;
     TTest& test = AjouteTestAir(Rapport, genre);
     if (saisieTest_->Execute(test, genre) == QDialog::Accepted) {
         LancerTest();
         return;
     }
+    AbandonneNouveauTest(modifieAvant);
+}
+
+void TMainWindow::AbandonneNouveauTest(bool modifieAvant) {
     Rapport.SupprimeTestCourant();
+    Rapport.Modifie = modifieAvant;
     MontreTestCourant();
+}
+
+void TMainWindow::NouveauTestEauManuelClick() {
+    ValideAffichage();
+    const bool modifieAvant = Rapport.Modifie;
+    // Tests are owned one by one: the last test stays where it is while the
+    // list grows.
+    const TTest* precedent = Rapport.NbTests() > 0 ? &Rapport.Test(Rapport.NbTests()) : nullptr;
+    TTest& test = Rapport.AjouteTest();
+    if (precedent) PreRemplitTestEau(test, *precedent);
+    if (saisieEau_->Execute(test) != QDialog::Accepted) {
+        AbandonneNouveauTest(modifieAvant);
+        return;
+    }
+    ConstruitArbre();
+    MontreTestCourant();
+    Rapport.Modifie = true;
+}
+
+void TMainWindow::ModifierTestEauClick() {
+    TTest* test = Rapport.TestCourant();
+    if (test == nullptr) return;
+    // The sheet's pending edits go into the test first; once the window has
+    // written it, the sheet is filled again from it and never stored over it.
+    ValideAffichage();
+    if (saisieEau_->Execute(*test) != QDialog::Accepted) return;
+    ConstruitArbre();
+    MontreTestCourant();
+    Rapport.Modifie = true;
 }
 
 void TMainWindow::LancerTest() {

@@ -36,11 +36,4 @@ Milieu MilieuDe(const std::string& k) {
     return Milieu::Autre;
 }
 
-bool EstModifiableALEau(const TTest& t) {
-    const std::string& k = t.TypeTest;
-    const bool eau = k == kEauRegard || k == kEauCanalisation || k == kEauBranchementRegard ||
-                     k == kEauBranchementCanal || k == kEauBoiteBranchement;
-    return eau && t.Methode != kEauSansAppoint;
-}
-
 }  // namespace qrv

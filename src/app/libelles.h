@@ -14,7 +14,5 @@ std::string LigneListe(const TTest& t);
 
 enum class Milieu { Air, Eau, Autre };
 Milieu MilieuDe(const std::string& typeTest);
-// Water kinds whose record can be changed by hand ("SANS APPOINT" cannot).
-bool EstModifiableALEau(const TTest& t);
 
 }  // namespace qrv

@@ -28,7 +28,9 @@
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "resumeetanchform.h"
+#include "essaietanchform.h"
 #include "saisienouveautestform.h"
+#include "saisietesteauform.h"
 #include "saisieetalonform.h"
 #include "supptestform.h"
 #include "vocabulaire.h"
@@ -44,8 +46,7 @@ constexpr int kRoleGenre = Qt::UserRole;
 constexpr int kRoleIdentifiant = Qt::UserRole + 1;
 
 // Commands whose behaviour comes with later work: present, never enabled yet.
-const QStringList kNonCables = {"SaisieEau", "ModifEau", "MiseEnPage", "Imprimer", "Apercu",
-                                "BtnPdf",    "BtnImprimer", "BtnApercu"};
+const QStringList kNonCables = {"MiseEnPage", "Imprimer", "Apercu", "BtnPdf", "BtnImprimer", "BtnApercu"};
 
 QIcon Icone(const char* nom) { return QIcon(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nom))); }
 
@@ -148,8 +149,21 @@ void TMainWindow::ConstruitFenetre() {
 
     pageDeGarde_ = new TPageDeGardeForm(Rapport, reglages_, base_, dialogues_, pages_);
     resume_ = new TResumeEtanchForm(Rapport, pages_);
-    feuilleTest_ = new QWidget(pages_);
-    feuilleTest_->setObjectName(QStringLiteral("FeuilleTest"));
+    TEssaiEtanchForm::Services services;
+    // What the sheet has typed is stored before the test is run again.
+    services.LancerTest = [this] {
+        ValideAffichage();
+        LancerTest();
+    };
+    services.ModifierTestEau = [this] { ModifierTestEauClick(); };
+    feuilleTest_ = new TEssaiEtanchForm(Rapport, dialogues_, ModeDebug, std::move(services), pages_);
+    // The tree names a test by its manholes, date and time: an edit on the
+    // sheet renames its node.
+    connect(feuilleTest_, &TEssaiEtanchForm::DossierModifie, this, [this] {
+        QTreeWidgetItem* noeud = arbre_->currentItem();
+        const TTest* test = Rapport.TestCourant();
+        if (noeud && test && GenreDe(noeud) == Noeud::Test) noeud->setText(0, Q(LibelleNoeud(*test)));
+    });
     pages_->addWidget(pageDeGarde_);
     pages_->addWidget(resume_);
     pages_->addWidget(feuilleTest_);
@@ -168,6 +182,7 @@ void TMainWindow::ConstruitFenetre() {
     connect(liaison_, &TLiaisonConsole::affichageChange, this, &TMainWindow::AfficherConnexion);
 
     saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
+    saisieEau_ = new TSaisieTestEau(dialogues_, this);
     LiaisonRun lien;
     lien.connecte = [this] { return liaison_->Connecte(); };
     lien.consoleNG = [this] { return liaison_->EstConsoleNG(); };
@@ -250,8 +265,10 @@ void TMainWindow::ConstruitMenus() {
     connect(NouvelleAction(m, "OrdonnerTest", "O&rdonner..."), &QAction::triggered, this,
             &TMainWindow::OrdonnerTestClick);
     m->addSeparator();
-    NouvelleAction(m, "SaisieEau", "S&aisie d'un test à l'eau...", "Saisie manuelle d'un test à l'eau");
-    NouvelleAction(m, "ModifEau", "M&odification d'un test à l'eau...", "Modification manuelle d'un test à l'eau");
+    connect(NouvelleAction(m, "SaisieEau", "S&aisie d'un test à l'eau...", "Saisie manuelle d'un test à l'eau"),
+            &QAction::triggered, this, &TMainWindow::NouveauTestEauManuelClick);
+    connect(NouvelleAction(m, "ModifEau", "M&odification d'un test à l'eau...", "Modification manuelle d'un test à l'eau"),
+            &QAction::triggered, this, &TMainWindow::ModifierTestEauClick);
 
     m = menuBar()->addMenu(QStringLiteral("&Outils"));
     connect(NouvelleAction(m, "Configuration", "&Configuration...", "Choix des paramètres de configuration"),
@@ -393,6 +410,7 @@ void TMainWindow::AfficheNoeud(QTreeWidgetItem* noeud) {
         case Noeud::Test:
             Rapport.SelectionneTest(noeud->data(0, kRoleIdentifiant).toInt());
             pages_->setCurrentWidget(feuilleTest_);
+            feuilleTest_->ChargeEssai();
             break;
     }
     MajMenus();
@@ -408,15 +426,18 @@ void TMainWindow::MajMenus() {
     // A command not wired yet stays disabled whatever its rule says.
     const auto active = [this](const QString& nom, bool etat) { Action(nom)->setEnabled(etat && !kNonCables.contains(nom)); };
     active(QStringLiteral("SaisieEau"), true);
-    active(QStringLiteral("ModifEau"), surTest && Rapport.TestCourant() && EstModifiableALEau(*Rapport.TestCourant()));
+    active(QStringLiteral("ModifEau"),
+           surTest && Rapport.TestCourant() && TEssaiEtanchForm::EauModifiable(*Rapport.TestCourant()));
 }
 
 void TMainWindow::ValideAffichage() {
     if (pages_->currentWidget() == pageDeGarde_) pageDeGarde_->SauveCartouche();
+    else if (pages_->currentWidget() == feuilleTest_) feuilleTest_->SauveEssai();
 }
 
 void TMainWindow::RafraichitAffichage() {
     if (pages_->currentWidget() == pageDeGarde_) pageDeGarde_->ChargeCartouche();
+    else if (pages_->currentWidget() == feuilleTest_) feuilleTest_->ChargeEssai();
 }
 
 void TMainWindow::MontreCouverture() {

@@ -32,6 +32,8 @@ class TVoyant;
 class TSaisieDonneesEtalonForm;
 class TSaisieNouveauTestForm;
 class TAssistRealiseTestForm;
+class TEssaiEtanchForm;
+class TSaisieTestEau;
 enum class GenreAir;
 
 // Kinds of tree node.
@@ -73,6 +75,12 @@ public:
     void NouvTestAirClick(GenreAir genre);
     // Runs the current test through the run window, then shows it.
     void LancerTest();
+    // "S&aisie d'un test à l'eau...": a new water test pre-filled from the
+    // last one, kept on OK, removed again on Cancel.
+    void NouveauTestEauManuelClick();
+    // "M&odification d'un test à l'eau...": the water window on the current
+    // test; on OK the test is shown again and the dossier is modified.
+    void ModifierTestEauClick();
     void VersZIPClick();
     void DepuisZIPClick();
     void ConfigurationClick();
@@ -91,6 +99,8 @@ public:
     TSaisieDonneesEtalonForm* DialogueEtalon() const { return etalon_; }
     TSaisieNouveauTestForm* DialogueNouveauTest() const { return saisieTest_; }
     TAssistRealiseTestForm* DialogueRun() const { return run_; }
+    TEssaiEtanchForm* FeuilleTest() const { return feuilleTest_; }
+    TSaisieTestEau* DialogueEau() const { return saisieEau_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
@@ -109,6 +119,9 @@ private:
     void AfficheNoeud(QTreeWidgetItem* noeud);
     void MontreCouverture();
     void MontreTestCourant();
+    // A new test left with Cancel goes, and the dossier is as modified as it
+    // was before the test was added.
+    void AbandonneNouveauTest(bool modifieAvant);
     void MajRecents();
     void MajTitre();
     bool DossierEstNouveau() const;
@@ -125,13 +138,14 @@ private:
     QStackedWidget* pages_ = nullptr;
     TPageDeGardeForm* pageDeGarde_ = nullptr;
     TResumeEtanchForm* resume_ = nullptr;
-    QWidget* feuilleTest_ = nullptr;
+    TEssaiEtanchForm* feuilleTest_ = nullptr;
     TConfigurationDlg* configuration_ = nullptr;
     TOrdonneTestDlg* ordonner_ = nullptr;
     TSuppTestForm* suppression_ = nullptr;
     TSaisieDonneesEtalonForm* etalon_ = nullptr;
     TSaisieNouveauTestForm* saisieTest_ = nullptr;
     TAssistRealiseTestForm* run_ = nullptr;
+    TSaisieTestEau* saisieEau_ = nullptr;
     TLiaisonConsole* liaison_ = nullptr;
     QLabel* labelConnexion_ = nullptr;
     TVoyant* voyant_ = nullptr;

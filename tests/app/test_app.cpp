@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 
 #include "assistrealisetestform.h"
+#include "essaietanchform.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
 #include "libelles.h"
@@ -25,6 +27,7 @@
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "saisienouveautestform.h"
+#include "saisietesteauform.h"
 #include "supptestform.h"
 #include "vocabulaire.h"
 
@@ -65,6 +68,33 @@ class TestApp : public QObject {
     std::unique_ptr<TMainWindow> w_;
 
     QString Chemin(const QString& nom) const { return dossier_.filePath(nom); }
+    QLineEdit* ChampFeuille(const char* nom) const {
+        return w_->FeuilleTest()->findChild<QLineEdit*>(QLatin1String(nom));
+    }
+    QLineEdit* ChampEau(const char* nom) const {
+        return w_->DialogueEau()->findChild<QLineEdit*>(QLatin1String(nom));
+    }
+    // Types over a field as the operator does.
+    static void Tape(QLineEdit* champ, const QString& texte) {
+        champ->selectAll();
+        QTest::keyClicks(champ, texte);
+    }
+    // A dossier holding one water manhole test of commune "Ici", opened and
+    // its test shown.
+    [[nodiscard]] bool OuvreTestEau() {
+        TRapport r;
+        TTest& t = r.AjouteTest();
+        t.TypeTest = kEauRegard;
+        t.Methode = kEau4Metres;
+        t.Commune = "Ici";
+        t.Diametre = "1000";
+        t.LongueurTestee = "3";
+        r.NomFichier = S(Chemin("eau.QRV"));
+        if (!r.Enregistre() || !w_->OpenRapportFile(Chemin("eau.QRV"))) return false;
+        w_->SelectionneNoeud(2);
+        d_->messages.clear();
+        return w_->PageAffichee() == w_->FeuilleTest();
+    }
     QAction* A(const char* nom) const { return w_->Action(QLatin1String(nom)); }
 
     // The window as the operator finds it, with `operateurs` tests in the
@@ -191,8 +221,9 @@ private slots:
             QVERIFY(A("BtnSupprTest")->isEnabled());
             QCOMPARE(w_->Rapport.IndexCourant(), 1);
         }
-        for (const char* nom : {"SaisieEau", "ModifEau", "Imprimer", "BtnPdf"})
+        for (const char* nom : {"ModifEau", "Imprimer", "BtnPdf"})  // air tests only
             QVERIFY2(!A(nom)->isEnabled(), nom);
+        QVERIFY(A("SaisieEau")->isEnabled());
         QVERIFY(A("NouveauTest")->isEnabled());
         QVERIFY(!A("Archivage")->isVisible());
     }
@@ -406,6 +437,22 @@ private slots:
                 QCoreApplication::processEvents();
             }
         };
+        // Once the run window is up (it opens when the form before it has
+        // closed), a 10 s test held at 45 mbar.
+        const auto pilote = [&] {
+            auto* attente = new QTimer(&w);
+            attente->start(10);
+            connect(attente, &QTimer::timeout, &w, [&, attente] {
+                if (!run->isVisible()) return;
+                attente->stop();
+                attente->deleteLater();
+                run->BtnStabilisationClick();
+                ticks(2, 20);
+                ticks(55, 55);  // 10 s of stabilisation in debug mode
+                ticks(55, 45);  // the test phase
+                ticks(5, 10);   // depressurisation
+            });
+        };
         QTimer::singleShot(0, &w, [&] {
             TSaisieNouveauTestForm* f = w.DialogueNouveauTest();
             QVERIFY(f->isVisible());
@@ -419,29 +466,42 @@ private slots:
             auto* duree = f->findChild<QLineEdit*>("EditDureeTest");
             duree->selectAll();
             QTest::keyClicks(duree, "10");
-            // Once the run window is up (it opens when this form has closed).
-            auto* attente = new QTimer(&w);
-            attente->start(10);
-            connect(attente, &QTimer::timeout, &w, [&, attente] {
-                if (!run->isVisible()) return;
-                attente->stop();
-                run->BtnStabilisationClick();
-                ticks(2, 20);
-                ticks(55, 55);  // 10 s of stabilisation in debug mode
-                ticks(55, 45);  // the test phase
-                ticks(5, 10);   // depressurisation
-            });
+            pilote();
             f->findChild<QPushButton*>("BtnSuite")->click();
         });
         w.Action(QStringLiteral("NouvTestAirCana"))->trigger();
         QCOMPARE(w.Rapport.NbTests(), 1);
-        const TTest& test = w.Rapport.Test(1);
+        TTest& test = w.Rapport.Test(1);
         QCOMPARE(test.TypeTest, std::string("TEST A L'AIR DE CANALISATION"));
         QCOMPARE(test.Methode, std::string("Non Standard"));
         QCOMPARE(test.Resultat, std::string("CONFORME"));
         QCOMPARE(test.NbMesures, 50);
         QVERIFY(w.Rapport.Modifie);
         QVERIFY(w.Arbre()->currentItem()->text(0).startsWith(QStringLiteral("Cana. R1 - ")));
+
+        // The sheet shows the test with its curve; "Recommencer le test",
+        // confirmed, runs it again on a new date.
+        QCOMPARE(w.PageAffichee(), static_cast<QWidget*>(w.FeuilleTest()));
+        const auto encre = [&w] {
+            const QImage image = w.FeuilleTest()->findChild<QLabel*>("GraphTest")->pixmap().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != qRgb(255, 255, 255);
+            return n;
+        };
+        QVERIFY(encre() > 0);
+        test.DateTest = "01/01/2001";
+        test.Resultat.clear();
+        d.reponses << Bouton::Ok;
+        pilote();
+        w.FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
+        QCOMPARE(d.messages.last().texte, QStringLiteral("Etes-vous sûr de vouloir relancer ce test ?\r\n"
+                                                         "Les données actuelles du test seront remplacées."));
+        QCOMPARE(w.Rapport.NbTests(), 1);
+        QCOMPARE(test.Resultat, std::string("CONFORME"));
+        QCOMPARE(test.NbMesures, 50);
+        QVERIFY(test.DateTest != "01/01/2001");
+        QVERIFY(encre() > 0);
     }
 
     // Cancelling the characteristics removes the new test again.
@@ -452,6 +512,99 @@ private slots:
         QTimer::singleShot(0, &w, [&] { w.DialogueNouveauTest()->findChild<QPushButton*>("BtnAnnuler")->click(); });
         w.Action(QStringLiteral("NouvTestAirRegard"))->trigger();
         QCOMPARE(w.Rapport.NbTests(), 0);
+        QVERIFY(!w.Rapport.Modifie);
+    }
+
+    // A test's node shows its sheet; an edit there is in the test at once,
+    // renames the node and modifies the dossier.
+    void testNodeShowsItsSheet() {
+        QVERIFY(Ouvre({"A", "B"}));
+        w_->SelectionneNoeud(3);
+        QCOMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->FeuilleTest()));
+        QCOMPARE(ChampFeuille("Reg1")->text(), QStringLiteral("B"));
+        Tape(ChampFeuille("Reg1"), QStringLiteral("R7"));
+        QCOMPARE(w_->Rapport.Test(2).Regard1, std::string("R7"));
+        QVERIFY(w_->Arbre()->currentItem()->text(0).contains(QStringLiteral("R7")));
+        QVERIFY(w_->Rapport.Modifie);
+        // A diameter typed alone goes into the test when another node is shown.
+        Tape(ChampFeuille("Diam"), QStringLiteral("250"));
+        w_->Arbre()->setCurrentItem(w_->Arbre()->topLevelItem(0));
+        QTRY_COMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->PageDeGarde()));
+        QCOMPARE(w_->Rapport.Test(2).Diametre, std::string("250"));
+    }
+
+    // "S&aisie d'un test à l'eau...": OK keeps the new test, shown on its
+    // sheet; Cancel removes it and leaves the dossier as it was.
+    void waterTestFromTheMenu_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Annuler") << false;
+    }
+    void waterTestFromTheMenu() {
+        QFETCH(bool, ok);
+        QVERIFY(Ouvre({"A"}));
+        QVERIFY(!w_->Rapport.Modifie);
+        QTimer::singleShot(0, w_.get(), [&] {
+            TSaisieTestEau* f = w_->DialogueEau();
+            QVERIFY(f->isVisible());
+            // The last test was an air test: a water manhole at 4 m opens.
+            QCOMPARE(ChampEau("PTest")->text(), QStringLiteral("400"));
+            Tape(ChampEau("Long"), QStringLiteral("3"));
+            Tape(ChampEau("Diam"), QStringLiteral("1000"));
+            if (ok) f->findChild<QPushButton*>("OKBtn")->click();
+            else f->findChild<QPushButton*>("CancelBtn")->click();
+        });
+        A("SaisieEau")->trigger();
+        QCOMPARE(w_->Rapport.NbTests(), ok ? 2 : 1);
+        QCOMPARE(w_->Rapport.Modifie, ok);
+        if (!ok) return;
+        const TTest& t = w_->Rapport.Test(2);
+        QCOMPARE(t.TypeTest, std::string(kEauRegard));
+        QCOMPARE(t.AppointTolere, std::string("4.08"));
+        QCOMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->FeuilleTest()));
+        QCOMPARE(ChampFeuille("Long")->text(), QStringLiteral("3"));
+        QVERIFY(A("ModifEau")->isEnabled());
+    }
+
+    // "M&odification d'un test à l'eau...": what the sheet held is in the
+    // window; Cancel leaves the test and the dossier as they were, OK writes
+    // the test, modifies the dossier and shows the new values on the sheet
+    // (the sheet's old values are not stored over them).
+    void waterTestModification() {
+        QVERIFY(OuvreTestEau());
+        QVERIFY(A("ModifEau")->isEnabled());
+        for (const bool ok : {false, true}) {
+            if (ok) Tape(ChampFeuille("Diam"), QStringLiteral("800"));  // on the sheet, not stored yet
+            QTimer::singleShot(0, w_.get(), [&] {
+                TSaisieTestEau* f = w_->DialogueEau();
+                QCOMPARE(ChampEau("Diam")->text(), QString::fromLatin1(ok ? "800" : "1000"));
+                Tape(ChampEau("EditCommune"), QStringLiteral("Ailleurs"));
+                f->findChild<QComboBox*>("CBProtocole")->setCurrentIndex(4);  // "NON STANDARD"
+                if (ok) f->findChild<QPushButton*>("OKBtn")->click();
+                else f->findChild<QPushButton*>("CancelBtn")->click();
+            });
+            A("ModifEau")->trigger();
+            const TTest& t = *w_->Rapport.TestCourant();
+            QCOMPARE(t.Commune, std::string(ok ? "Ailleurs" : "Ici"));
+            QCOMPARE(t.Methode, std::string(ok ? "NON STANDARD" : "4 METRES C.E"));
+            QCOMPARE(w_->Rapport.Modifie, ok);
+            QCOMPARE(ChampFeuille("EditCommune")->text(), QString::fromStdString(t.Commune));
+        }
+        QCOMPARE(w_->Rapport.TestCourant()->Diametre, std::string("800"));
+        QCOMPARE(w_->Rapport.NbTests(), 1);
+    }
+
+    // "Recommencer le test" on a water test opens the water window.
+    void rerunOfAWaterTestOpensTheWaterWindow() {
+        QVERIFY(OuvreTestEau());
+        bool ouverte = false;
+        QTimer::singleShot(0, w_.get(), [&] {
+            ouverte = w_->DialogueEau()->isVisible();
+            w_->DialogueEau()->reject();
+        });
+        w_->FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
+        QVERIFY(ouverte);
+        QVERIFY(d_->messages.isEmpty());
     }
 
     // Without a console, outside debug mode, no test is created.
