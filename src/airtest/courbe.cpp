@@ -115,6 +115,9 @@ void DessineCourbe(QPainter& canvas, const TTest& test, int left, int top, int r
     const auto echelle = CalculeEchelle(test);
     if (!echelle) return;
     canvas.save();
+    // Nothing leaves the rectangle, whatever the samples hold: a first sample
+    // far off the scale would otherwise draw a line across the page.
+    canvas.setClipRect(QRect(QPoint(left, top), QPoint(right, bottom)), Qt::IntersectClip);
     Trace t(canvas, left, top, right, bottom);
     canvas.setBrush(Qt::NoBrush);
     t.Police(ArrondiPair(20 * t.s()) - 1);

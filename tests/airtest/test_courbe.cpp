@@ -185,15 +185,27 @@ private slots:
         QVERIFY(qGray(petit.pixel(29, 100)) > 200 && qGray(petit.pixel(31, 100)) > 200);
     }
 
+    // Whatever the samples hold, even a pressure of 1e30, first or later.
+    void resteDansSonRectangle_data() {
+        QTest::addColumn<int>("indice");  // of the sample set to 1e30, -1 for none
+        QTest::newRow("echec a 120 s") << -1;
+        QTest::newRow("mesure de 1e30") << 300;
+        QTest::newRow("premiere mesure de 1e30") << 0;
+    }
     void resteDansSonRectangle() {
+        QFETCH(int, indice);
+        TTest t = Essai(100, "15", 300, 120, 15);
+        if (indice >= 0) t.Mesures[std::size_t(indice)] = 1e30f;
         QImage im(1200, 900, QImage::Format_RGB32);
         im.fill(Qt::white);
         QPainter p(&im);
-        DessineCourbe(p, Essai(100, "15", 300, 120, 15), 150, 100, 1050, 700);
+        DessineCourbe(p, t, 150, 100, 1050, 700);
         p.end();
         const auto dehors = Encre(im, QRect(0, 0, 149, 900));
         QCOMPARE(dehors.second, -1);
         QCOMPARE(Encre(im, QRect(0, 0, 1200, 99)).second, -1);
+        QCOMPARE(Encre(im, QRect(1051, 0, 149, 900)).second, -1);
+        QCOMPARE(Encre(im, QRect(0, 701, 1200, 199)).second, -1);
         QVERIFY(Encre(im, QRect(150, 100, 900, 600)).second > 0);
     }
 };
