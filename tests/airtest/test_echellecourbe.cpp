@@ -12,7 +12,9 @@ namespace {
 
 TEST(ArrondiPair, DemisVersLePair) {
     const struct { double v; int attendu; } cas[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}};
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7},
+        // Huge values are held to +-2e9, inside what an int holds.
+        {2.0e9, 2000000000}, {2.0e9 + 1, 2000000000}, {1e12, 2000000000}, {-1e12, -2000000000}};
     for (const auto& c : cas) EXPECT_EQ(ArrondiPair(c.v), c.attendu) << c.v;
 }
 

@@ -149,6 +149,19 @@ TEST_F(Qrv, BuildRemplaceLeFichierExistantEtDumpLeRelit) {
     EXPECT_EQ(v.Cherche("Tests")->elements.at(0).Cherche("Mesures")->Element(0).texte, "99.5");
 }
 
+// The accepted side of the list limit: 32767 observation lines go through
+// build into a file that reads back whole.
+TEST_F(Qrv, BuildPrendUneListeDe32767Lignes) {
+    Ecrit(Chemin("entree.json"),
+          "{\"Tests\": [{\"Observations\": [" + Repete("\"ligne\"", 32766) + ", \"dernière\"]}]}");
+    const Sortie b = Execute({"build", Chemin("entree.json"), "-o", Chemin("SORTIE.QRV")});
+    ASSERT_EQ(b.statut, cli::kSucces) << b.erreurs;
+    TRapport lu;
+    ASSERT_TRUE(lu.Ouvre(Chemin("SORTIE.QRV")));
+    ASSERT_EQ(lu.Test(1).Observations.size(), 32767u);
+    EXPECT_EQ(lu.Test(1).Observations.back(), "dernière");
+}
+
 // A file of an older version lacks fields: dump shows the version read and
 // the constructor's values for the page switches it does not hold.
 TEST_F(Qrv, DumpDeChaqueVersion) {

@@ -55,12 +55,17 @@ TEST_F(Report, RapportCompletEtProgression) {
     EXPECT_EQ(Pages(Chemin("R.pdf")), 4);
 }
 
+// A range of one page (first = last) is the smallest accepted.
 TEST_F(Report, PlageDePages) {
     const std::string dossier = Dossier(3);
-    const Sortie s = Lance("report '" + dossier + "' --pages 2-3 -o '" + Chemin("R.pdf") + "'");
-    EXPECT_EQ(s.statut, 0) << s.erreurs;
-    EXPECT_EQ(s.erreurs.find("page 1 "), std::string::npos);
-    EXPECT_EQ(Pages(Chemin("R.pdf")), 2);
+    const struct { const char* plage; int pages; } cas[] = {{"2-3", 2}, {"2-2", 1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.plage);
+        const Sortie s = Lance("report '" + dossier + "' --pages " + c.plage + " -o '" + Chemin("R.pdf") + "'");
+        EXPECT_EQ(s.statut, 0) << s.erreurs;
+        EXPECT_EQ(s.erreurs.find("page 1 "), std::string::npos);
+        EXPECT_EQ(Pages(Chemin("R.pdf")), c.pages);
+    }
 }
 
 TEST_F(Report, LigneDeCommandeFausse) {

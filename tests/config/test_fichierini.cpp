@@ -48,6 +48,9 @@ const CasLecture kLectures[] = {
     {"CleDUneAutreSection", "[A]\nk=1\n[B]\nj=2\n", "A", "j", std::nullopt},
     {"SectionAbsente", "[A]\nk=1\n", "B", "k", std::nullopt},
     {"EnteteSansCrochetFermant", "[A\nk=1\n", "A", "k", std::nullopt},
+    // The name runs to the last "]" of the line, as the Windows profile functions read it.
+    {"CrochetDansLeNomDeSection", "[a]b]\nk=1\n", "a]b", "k", "1"},
+    {"CrochetDansLeNomPasLaPremierePartie", "[a]b]\nk=1\n", "a", "k", std::nullopt},
 };
 INSTANTIATE_TEST_SUITE_P(Cas, LectureIni, ::testing::ValuesIn(kLectures),
                          [](const auto& cas) { return std::string(cas.param.nom); });

@@ -68,10 +68,10 @@ TEST(Liaison, ProbesTheFourTypesInTurn) {
 }
 
 // The reply wait is a setting of the cycle; it never drops below the
-// smallest period.
+// smallest period. Left as it is, it is the 1500 ms a console needs.
 TEST(Liaison, ReplyWaitIsASetting) {
     struct Cas { std::optional<int> constructeur, fixe; int attendu; };
-    const Cas cas[] = {{{}, {}, kAttenteReponseMs}, {300, {}, 300}, {{}, 250, 250}, {0, {}, kPeriodeMinimaleMs},
+    const Cas cas[] = {{{}, {}, 1500}, {300, {}, 300}, {{}, 250, 250}, {0, {}, kPeriodeMinimaleMs},
                        {{}, -5, kPeriodeMinimaleMs}};
     for (const auto& c : cas) {
         Liaison l = c.constructeur ? Liaison(100, *c.constructeur) : Liaison(100);
@@ -177,8 +177,11 @@ TEST(Liaison, UnreadableRecordLeavesTheProbeWhereItIs) {
         if (c.etat == 13) {
             // Nothing to ask: the wait runs out back to the start of the cycle.
             EXPECT_EQ(l.EtatLiaison, 14);
+            EXPECT_EQ(l.Intervalle(), 1500);  // a full reply wait, as for a command
             l.Tick();
             EXPECT_EQ(l.EtatLiaison, 9);
+            EXPECT_EQ(l.Tick(), "$1RID\r");  // and the first type again
+            EXPECT_EQ(l.EtatLiaison, 10);
         }
     }
 }

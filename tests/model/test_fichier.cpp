@@ -293,6 +293,26 @@ TEST_F(Fichier, ReadingRulesOnDurations) {
     }
 }
 
+// A text whose length reads as zero or less is empty and takes no byte: the
+// next item starts right after its four length bytes.
+TEST_F(Fichier, NegativeTextLengthReadsAsEmptyAndConsumesNothing) {
+    for (const std::int32_t longueur : {0, -1, -70000}) {
+        int rang = 0;
+        std::string octets = FichierVersion(53255, rang);
+        // Entete1 ("t1" and its length, from byte 12) becomes a bare length.
+        ASSERT_EQ(octets.substr(12, 6), Octets().s("t1").b);
+        octets.replace(12, 6, Octets().n(longueur).b);
+        TRapport r(Fixe);
+        ASSERT_TRUE(r.Ouvre(Ecrit("n.QRV", octets))) << longueur;
+        EXPECT_EQ(r.Entete1, "") << longueur;
+        EXPECT_EQ(r.Entete2, "t2");
+        EXPECT_EQ(r.BasDePage2, "t5");
+        EXPECT_EQ(r.Cartouche.NumDossier, "t6");
+        ASSERT_EQ(r.NbTests(), 1);
+        EXPECT_EQ(r.Test(1).Mesures, (std::vector<float>{100.5f, 99.25f, -1.0f}));
+    }
+}
+
 TEST_F(Fichier, OpenFailuresLeaveTheDossierAsItWas) {
     int rang = 0;
     const std::string bon = FichierVersion(53255, rang);
@@ -419,6 +439,21 @@ TEST_F(Fichier, WriterRefusesWhatTheFormatCannotHold) {
         EXPECT_TRUE(Contenu(ancien.NomFichier) == avant);
         EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator{}), 1);
     }
+}
+
+// The accepted side of the list limit: 32767 lines, the most an int16 count
+// holds, save and read back whole.
+TEST_F(Fichier, ListOfExactly32767LinesRoundTrips) {
+    TRapport r(Fixe);
+    TTest& t = r.AjouteTest();
+    t.Observations.assign(32767, "ligne");
+    t.Observations.back() = "dernière";
+    r.NomFichier = Chemin("d.QRV");
+    ASSERT_TRUE(r.Enregistre());
+    TRapport lu(Fixe);
+    ASSERT_TRUE(lu.Ouvre(r.NomFichier));
+    ASSERT_EQ(lu.Test(1).Observations.size(), 32767u);
+    EXPECT_EQ(lu.Test(1).Observations.back(), "dernière");
 }
 
 // A write that fails half-way (here the file-size limit of the process, as a

@@ -26,6 +26,37 @@ namespace {
 
 class PagesPdf : public ExportPdf {};
 
+// Where a page, as poppler renders it at 100 dots per inch, is red: the number
+// of red pixels inside a box (tenths of a millimetre from the page's top-left
+// corner, 5 units of margin) and outside it.
+std::pair<int, int> PixelsRouges(const std::string& pdf, int page, const Mot& boite) {
+    const std::string n = std::to_string(page), image = pdf + "-couleur";
+    Commande("pdftoppm -r 100 -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + image + "'");
+    std::ifstream f(image + ".ppm", std::ios::binary);
+    std::string forme;
+    int largeur = 0, hauteur = 0, maximum = 0;
+    f >> forme >> largeur >> hauteur >> maximum;
+    f.get();
+    std::string rvb(std::size_t(largeur) * std::size_t(hauteur) * 3, '\0');
+    f.read(rvb.data(), static_cast<std::streamsize>(rvb.size()));
+    if (forme != "P6" || maximum != 255 || !f) {
+        ADD_FAILURE() << "page " << page << " of " << pdf << " not rendered";
+        return {-1, -1};
+    }
+    const auto pixel = [](double unites) { return unites * 100.0 / 254.0; };
+    const auto* octets = reinterpret_cast<const unsigned char*>(rvb.data());
+    int dedans = 0, dehors = 0;
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x) {
+            const auto* p = octets + (std::size_t(y) * std::size_t(largeur) + std::size_t(x)) * 3;
+            if (p[0] < 200 || p[1] > 90 || p[2] > 90) continue;
+            const bool dans = x >= pixel(boite.gauche - 5) && x <= pixel(boite.droite + 5) &&
+                              y >= pixel(boite.haut - 5) && y <= pixel(boite.bas + 5);
+            ++(dans ? dedans : dehors);
+        }
+    return {dedans, dehors};
+}
+
 TEST_F(PagesPdf, PageDeGarde) {
     TRapport r = Dossier();
     AjouteEssai(r);
@@ -216,6 +247,47 @@ TEST_F(PagesPdf, ResultatsEau) {
     EXPECT_A(pdf, 5, "300 s", 650, 1260);
     EXPECT_A(pdf, 5, "Pression finale :", 200, 1340);
     EXPECT_FALSE(pdf.Contient(5, "Appoint en eau toléré :"));
+}
+
+// The branch table lists at most 22 branches: all of 22, the first 22 of 23.
+TEST_F(PagesPdf, TableDeVingtDeuxBranchementsAuPlus) {
+    TRapport r = Dossier();
+    for (const int c : {22, 23}) {
+        TTest& t = AjouteEssai(r);
+        t.NbBranchements = std::to_string(c);
+        for (int j = 1; j <= c; ++j) t.Branchement(j).Nom = "Br" + std::to_string(j);
+    }
+    const LecturePdf pdf = Exporte(r);
+    EXPECT_A(pdf, 3, "22 unités", 650, 1060);
+    EXPECT_A(pdf, 4, "23 unités", 650, 1060);
+    for (const int page : {3, 4}) {
+        SCOPED_TRACE(page);
+        const auto premiere = pdf.Cherche(page, "Br1"), deuxieme = pdf.Cherche(page, "Br2"),
+                   derniere = pdf.Cherche(page, "Br22");
+        ASSERT_TRUE(premiere && deuxieme && derniere);
+        EXPECT_NEAR(derniere->centre(), 1170, kTolerance);
+        EXPECT_NEAR(derniere->haut - premiere->haut, 21 * (deuxieme->haut - premiere->haut), kTolerance);
+    }
+    EXPECT_FALSE(pdf.Contient(4, "Br23"));
+}
+
+// A calibration more than a year older than the test colours its date, and
+// nothing else, in red: 366 days before the test, not 365.
+TEST_F(PagesPdf, EtalonnagePerimeSeuleLaDateEnRouge) {
+    TRapport r = Dossier();
+    for (const char* etalonnage : {"14/06/2010", "15/06/2010"}) {
+        TTest& t = AjouteEssai(r);
+        t.DateTest = "15/06/2011", t.DateEtalonnage = etalonnage;
+        t.NumConsole = "287-0306", t.NumCapteur = "V00450/14", t.Operateur = "Dupont";
+    }
+    const LecturePdf pdf = Exporte(r);
+    const auto perime = pdf.Cherche(3, "14/06/2010"), valide = pdf.Cherche(4, "15/06/2010");
+    ASSERT_TRUE(perime && valide);
+    EXPECT_NEAR(perime->gauche, 1550, kTolerance);
+    const auto [dedans, dehors] = PixelsRouges(Chemin("RAPPORT.pdf"), 3, *perime);
+    EXPECT_GT(dedans, 20);
+    EXPECT_EQ(dehors, 0);
+    EXPECT_EQ(PixelsRouges(Chemin("RAPPORT.pdf"), 4, *valide), std::make_pair(0, 0));
 }
 
 TEST_F(PagesPdf, ObservationsCoupeesAvantLeResultat) {

@@ -167,12 +167,31 @@ TEST_F(FichierSur, UnLienSymboliqueResteUnLienEtSaCibleEstRemplacee) {
     EXPECT_EQ(erreur, "trop de liens symboliques");
 }
 
+// A replaced file keeps its mode whatever the umask; a new one gets 0666
+// less the umask, as a file the program created directly would.
 TEST_F(FichierSur, LeModeDuFichierRemplaceEstGarde) {
-    Ecrit(Chemin("f"), "ancien");
-    fs::permissions(Chemin("f"), fs::perms(0640));
-    std::string erreur;
-    ASSERT_TRUE(EcritFichierSur(Chemin("f"), "nouveau", erreur)) << erreur;
-    EXPECT_EQ(fs::status(Chemin("f")).permissions(), fs::perms(0640));
+    const struct {
+        int ancien;  // mode of the file there before, -1 for none
+        mode_t masque;
+        int attendu;
+    } cas[] = {
+        {0640, 022, 0640}, {0600, 022, 0600}, {0664, 077, 0664}, {-1, 022, 0644}, {-1, 077, 0600}, {-1, 002, 0664},
+    };
+    for (const auto& c : cas) {
+        const std::string chemin = Chemin("f");
+        fs::remove(chemin);
+        if (c.ancien >= 0) {
+            Ecrit(chemin, "ancien");
+            fs::permissions(chemin, fs::perms(c.ancien));
+        }
+        const mode_t avant = ::umask(c.masque);
+        std::string erreur;
+        const bool ok = EcritFichierSur(chemin, "nouveau", erreur);
+        ::umask(avant);
+        ASSERT_TRUE(ok) << erreur;
+        EXPECT_EQ(fs::status(chemin).permissions(), fs::perms(c.attendu))
+            << (c.ancien < 0 ? "nouveau fichier" : "fichier existant") << ", umask " << std::oct << c.masque;
+    }
 }
 
 // A save killed half-way leaves ".name.XXXXXX"; the next successful save of

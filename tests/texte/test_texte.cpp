@@ -46,6 +46,10 @@ TEST(Dates, DelphiDayNumbersAndCalendar) {
     EXPECT_EQ(DateDelphi(2026, 12, 11), 46367.0);
     EXPECT_TRUE(DateValide(2024, 2, 29));
     EXPECT_FALSE(DateValide(2026, 2, 29));
+    // Century years are leap years only when they divide by 400.
+    EXPECT_FALSE(DateValide(1900, 2, 29));
+    EXPECT_FALSE(DateValide(2100, 2, 29));
+    EXPECT_TRUE(DateValide(2000, 2, 29));
     EXPECT_FALSE(DateValide(2026, 4, 31));
     EXPECT_FALSE(DateValide(2026, 1, 0));
     EXPECT_EQ(FormatDate({2026, 3, 7, 9, 5, 1}), "07/03/2026");
