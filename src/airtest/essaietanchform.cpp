@@ -452,9 +452,9 @@ void TEssaiEtanchForm::Construit() {
         l->addWidget(graphTest_);
         cadreCourbe_->setFixedSize(cadreCourbe_->sizeHint());
     }
-    btnSauveDonnees_ = new QPushButton(QStringLiteral("&Sauver les mesures"), this);
+    btnSauveDonnees_ = new QPushButton(QStringLiteral("Sau&ver les mesures"), this);
     btnSauveDonnees_->setObjectName(QStringLiteral("BtnSauveDonnees"));
-    btnChargeDonnees_ = new QPushButton(QStringLiteral("&Charger les mesures"), this);
+    btnChargeDonnees_ = new QPushButton(QStringLiteral("Char&ger les mesures"), this);
     btnChargeDonnees_->setObjectName(QStringLiteral("BtnChargeDonnees"));
 
     auto* gauche = new QVBoxLayout;

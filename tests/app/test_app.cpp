@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -531,6 +532,26 @@ private slots:
         w_->Arbre()->setCurrentItem(w_->Arbre()->topLevelItem(0));
         QTRY_COMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->PageDeGarde()));
         QCOMPARE(w_->Rapport.Test(2).Diametre, std::string("250"));
+    }
+
+    // The menus' access keys belong to the menus on every page: no button of
+    // the cover or of a test's sheet takes Alt+C or Alt+S from them.
+    void menuAccessKeysOnEveryPage_data() {
+        QTest::addColumn<int>("noeud");
+        QTest::newRow("page de garde") << 0;
+        QTest::newRow("feuille de test") << 2;
+    }
+    void menuAccessKeysOnEveryPage() {
+        QFETCH(int, noeud);
+        QVERIFY(Ouvre({"A"}));
+        w_->SelectionneNoeud(noeud);
+        for (const auto& [touche, titre] : {std::pair{Qt::Key_C, "&Chantier"}, {Qt::Key_S, "E&ssai d'étanchéité"}}) {
+            QTest::keyClick(w_->PageAffichee(), touche, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY2(menu, titre);
+            QCOMPARE(menu->title(), QString::fromUtf8(titre));
+            menu->close();
+        }
     }
 
     // "S&aisie d'un test à l'eau...": OK keeps the new test, shown on its

@@ -242,7 +242,7 @@ void TPageDeGardeForm::CheckCofracClick(bool coche) {
     MarqueModifie();
 }
 
-// "&Charger" (the logo, which must lie in the program folder) and
+// "Char&ger" (the logo, which must lie in the program folder) and
 // "C&hoisir" (the supplementary picture, kept as JPEG bytes).
 void TPageDeGardeForm::BtnChargeLogoClick() {
     DemandeFichier demande;
