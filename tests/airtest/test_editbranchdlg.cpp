@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "controles.h"
 #include "dialoguesscript.h"
 #include "editbranchdlg.h"
 #include "test.h"
@@ -16,16 +17,6 @@
 using namespace qrv;
 
 namespace {
-
-template <class W>
-W* C(QWidget* f, const char* nom) {
-    auto* w = f->findChild<W*>(QLatin1String(nom));
-    if (!w) qFatal("no control %s", nom);
-    return w;
-}
-
-// Runs `f` once the next modal dialog is up.
-void Ensuite(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
 TTest AvecBranches(int n) {
     TTest t(Instant{2026, 12, 13, 9, 0, 0});

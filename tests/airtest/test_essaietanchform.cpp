@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 
+#include "controles.h"
 #include "dialoguesscript.h"
 #include "editbranchdlg.h"
 #include "essaietanchform.h"
@@ -32,13 +33,6 @@ namespace {
 
 const Instant kCreation{2026, 12, 12, 10, 0, 0};
 const Instant kAujourdhui{2027, 3, 4, 8, 30, 0};
-
-template <class W>
-W* C(QWidget* f, const char* nom) {
-    auto* w = f->findChild<W*>(QLatin1String(nom));
-    if (!w) qFatal("no control %s", nom);
-    return w;
-}
 
 // What the sheet shows, visible once the page is shown.
 bool Visible(QWidget* f, const char* nom) { return C<QWidget>(f, nom)->isVisibleTo(f); }

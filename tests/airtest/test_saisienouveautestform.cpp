@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "controles.h"
 #include "dialoguesscript.h"
 #include "qtexte.h"
 #include "saisienouveautestform.h"
@@ -17,19 +18,6 @@
 using namespace qrv;
 
 namespace {
-
-template <class W>
-W* C(QWidget* f, const char* nom) {
-    auto* w = f->findChild<W*>(QLatin1String(nom));
-    if (!w) qFatal("no control %s", nom);
-    return w;
-}
-
-void Tape(QWidget* f, const char* nom, const QString& texte) {
-    auto* e = C<QLineEdit>(f, nom);
-    e->selectAll();
-    QTest::keyClicks(e, texte);
-}
 
 void Cellule(QWidget* f, int ligne, int colonne, const QString& texte) {
     C<QTableWidget>(f, "SGDefBranchements")->item(ligne, colonne)->setText(texte);

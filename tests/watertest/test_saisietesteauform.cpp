@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "controles.h"
 #include "dialoguesscript.h"
 #include "editbranchdlg.h"
 #include "fichierqrv.h"
@@ -25,22 +26,6 @@
 using namespace qrv;
 
 namespace {
-
-template <class W>
-W* C(QWidget* f, const char* nom) {
-    auto* w = f->findChild<W*>(QLatin1String(nom));
-    if (!w) qFatal("no control %s", nom);
-    return w;
-}
-
-void Tape(QWidget* f, const char* nom, const QString& texte) {
-    auto* e = C<QLineEdit>(f, nom);
-    e->selectAll();
-    if (texte.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-    else QTest::keyClicks(e, texte);
-}
-
-void Ensuite(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
 // The whole record as the dossier file stores it: two records that give the
 // same bytes hold the same data.
