@@ -5,6 +5,7 @@
 #include "console_simulee.h"
 #include "operateur.h"
 #include "options.h"
+#include "version.h"
 #include "terminal.h"
 #include "texte.h"
 
@@ -164,6 +165,10 @@ int main(int argc, char** argv) {
     }
     if (reglages->aide) {
         std::printf("%s\nOn standard input:\n%s\n", kUsage, kAideOperateur);
+        return 0;
+    }
+    if (reglages->version) {
+        std::printf("quorvel-console-sim %s\n", qrv::kVersion);
         return 0;
     }
     std::optional<Profil> profil;

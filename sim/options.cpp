@@ -17,7 +17,8 @@ const char* const kUsage = R"(quorvel-console-sim: a pressure console on a pseud
   --gain G               gain, 0 to below 72.9 (default 15.5423)
   --enregistrement REC   the raw identification record instead of the fields
   --checksum-faux        the record of the fields with a wrong last byte
-  --version V            firmware version of an NG console (default 01.04)
+  --version V            firmware version of an NG console (default 01.04);
+                         alone, the version of this program
   --delai MS             reply delay in milliseconds (default 20)
   --pression MBAR        pressure at start (default 0)
   --fuite MBAR_MIN       leak, mbar per minute at 100 mbar (default 1)
@@ -126,6 +127,12 @@ bool Identifie(ReglagesSim& r, const Identite& id, bool brut, bool fausseSomme, 
 std::optional<ReglagesSim> LitOptions(const std::vector<std::string>& arguments, const DateCalendrier& aujourdhui,
                                       std::string& erreur) {
     ReglagesSim r;
+    // "--version" as the only argument asks for the program's version; with a
+    // value it stays the console's firmware, as scripts already give it.
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        r.version = true;
+        return r;
+    }
     Identite id;
     id.etalonnage = {aujourdhui.annee, aujourdhui.mois, 1};
     bool fausseSomme = false, brut = false;

@@ -16,6 +16,7 @@ struct ReglagesSim {
     std::string profil;                     // pressure profile file; empty: none
     ReglagesConsole console;
     bool aide = false;
+    bool version = false;  // print the program's version and stop
 };
 
 // Reads the arguments (without the program name). `aujourdhui` gives the

@@ -12,6 +12,7 @@
 #include "qtexte.h"
 #include "startdlg.h"
 #include "texte.h"
+#include "version.h"
 
 namespace qrv {
 
@@ -56,6 +57,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
         return nullptr;
     }
     QApplication::setApplicationName(QStringLiteral("Quorvel 2"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     const bool imprimante = options.imprimantePresente ? options.imprimantePresente()
                                                        : !QPrinterInfo::availablePrinterNames().isEmpty();
     if (!imprimante) {

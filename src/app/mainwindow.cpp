@@ -33,6 +33,7 @@
 #include "saisietesteauform.h"
 #include "saisieetalonform.h"
 #include "supptestform.h"
+#include "version.h"
 #include "vocabulaire.h"
 #include "voyant.h"
 
@@ -306,9 +307,9 @@ QWidget* TMainWindow::PageAffichee() const { return pages_->currentWidget(); }
 
 QString TMainWindow::TitreFenetre() const {
     QString titre = QStringLiteral("Quorvel 2 v%1.%2%3 - Essais d'étanchéité EN 1610")
-                        .arg(QRV_VERSION_MAJEURE)
-                        .arg(QRV_VERSION_MINEURE)
-                        .arg(QRV_VERSION_CORRECTIVE);
+                        .arg(kVersionMajeure)
+                        .arg(kVersionMineure)
+                        .arg(kVersionCorrective);
     if (ModeDebug) titre += QStringLiteral(" - *********** DEBUG MODE ***********");
     return titre;
 }

@@ -11,6 +11,7 @@
 #include "fichiersur.h"
 #include "json.h"
 #include "rapport.h"
+#include "version.h"
 
 namespace qrv::cli {
 namespace {
@@ -92,7 +93,7 @@ std::string Usage() {
            "                      [--nb-branchements N] [--mesure V] [--json]\n"
            "       qrv rejoue-air FILE.QRV --test N --pressions READINGS\n"
            "                      [--console BP|HP|BP/NG|HP/NG] [--phase-test] -o OUT.QRV\n"
-           "       qrv --help\n"
+           "       qrv --help | --version\n"
            "\n"
            "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
            "build  reads a JSON document and writes the dossier FILE.QRV; keys left out\n"
@@ -122,6 +123,11 @@ int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ost
         if (commande == "--help" || commande == "-h") {
             if (args.size() != 1) throw ErreurUsage{"--help takes no argument"};
             sortie << Usage() << std::flush;
+            return kSucces;
+        }
+        if (commande == "--version") {
+            if (args.size() != 1) throw ErreurUsage{"--version takes no argument"};
+            sortie << "qrv " << kVersion << '\n' << std::flush;
             return kSucces;
         }
         if (commande == "dump") return Dump(args, sortie, erreurs);

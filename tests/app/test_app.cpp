@@ -127,6 +127,14 @@ private slots:
         for (const QString& f : QDir(dossier_.path()).entryList(QDir::Files)) QFile::remove(Chemin(f));
     }
 
+    // The caption's version is the project's: 2.1.0 reads "v2.10".
+    void captionCarriesTheVersion() {
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Quorvel 2 v%1.%2%3 - Essais d'étanchéité EN 1610")
+                                        .arg(QRV_VERSION_MAJEURE)
+                                        .arg(QRV_VERSION_MINEURE)
+                                        .arg(QRV_VERSION_CORRECTIVE));
+    }
+
     void refusWithoutPrinter() {
         DialoguesScript d;
         Reglages r;
@@ -149,6 +157,10 @@ private slots:
         auto fenetre = PrepareFenetre(r, d, {"quorvel2", "debug"}, Demarrage{[] { return true; }, 0});
         qputenv("HOME", home);
         QVERIFY(fenetre);
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("%1.%2.%3")
+                                                             .arg(QRV_VERSION_MAJEURE)
+                                                             .arg(QRV_VERSION_MINEURE)
+                                                             .arg(QRV_VERSION_CORRECTIVE));
         const QString dossier = Chemin("maison/Rapports Quorvel2/");
         QVERIFY(QFileInfo(dossier).isDir());
         fenetre->show();

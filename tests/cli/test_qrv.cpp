@@ -206,6 +206,8 @@ TEST_F(Qrv, StatutsEtSortiesDeLExecutable) {
         {"commande inconnue", "list x", 2, "", "*"},
         {"aide", "--help", 0, cli::Usage(), ""},
         {"aide avec argument", "--help dump", 2, "", "*"},
+        {"version", "--version", 0, "qrv " QRV_VERSION_PROJET "\n", ""},
+        {"version avec argument", "--version dump", 2, "", "*"},
         {"dump sans fichier", "dump", 2, "", "*"},
         {"dump de deux fichiers", "dump a b", 2, "", "*"},
         {"build sans -o", "build x.json", 2, "", "*"},

@@ -87,6 +87,21 @@ TEST(SimOptions, ArgumentsRefuses) {
     }
 }
 
+// "--version" alone is the program's version; with a value, the firmware of
+// the simulated console, as scripts give it.
+TEST(SimOptions, VersionDuProgrammeOuDeLaConsole) {
+    const auto seule = Lit({"--version"});
+    ASSERT_TRUE(seule);
+    EXPECT_TRUE(seule->version);
+    const auto firmware = Lit({"--version", "02.00"});
+    ASSERT_TRUE(firmware);
+    EXPECT_FALSE(firmware->version);
+    EXPECT_EQ(firmware->console.version, "02.00");
+    std::string erreur;
+    EXPECT_FALSE(Lit({"--type", "BP", "--version"}, &erreur));
+    EXPECT_EQ(erreur, "--version needs a value");
+}
+
 TEST(SimOperateur, CommandesDeLEntreeStandard) {
     std::vector<std::string> journal;
     ConsoleSimulee c(ReglagesConsole{}, [&](const std::string& l) { journal.push_back(l); });
