@@ -66,10 +66,13 @@ void TMainWindow::OpenItemClick() {
     const QString nom = dialogues_.OuvrirFichier(
         DemandeFichier::Ouverture(QStringLiteral("Ouvrir"), kFiltreOuvrir, Q(reglages_.Rapports)));
     if (nom.isEmpty()) return;
-    if (OpenRapportFile(nom)) {
-        recents_.Ajoute(AvecExtension(nom));
-        MajRecents();
-    }
+    OuvreEtRetient(nom);
+}
+
+void TMainWindow::OuvreEtRetient(const QString& nom) {
+    if (!OpenRapportFile(nom)) return;
+    recents_.Ajoute(AvecExtension(nom));
+    MajRecents();
 }
 
 bool TMainWindow::OpenRapportFile(QString nom) { return static_cast<bool>(OuvreDossier(nom)); }

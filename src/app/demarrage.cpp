@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPrinterInfo>
 #include <QThread>
@@ -49,6 +50,12 @@ bool ModeDebugDemande(const QStringList& arguments) {
     return false;
 }
 
+QString FichierDemande(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i].toLower() != QStringLiteral("debug")) return arguments[i];
+    return {};
+}
+
 std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialogues, const QStringList& arguments,
                                             const Demarrage& options) {
     const std::string dossier = DossierReglages();
@@ -70,6 +77,10 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     QElapsedTimer depuis;
     depuis.start();
 
+    // Named from where the program was started, before the program's folder
+    // becomes the current one.
+    const QString fichier = FichierDemande(arguments);
+    const QString cheminFichier = fichier.isEmpty() ? QString() : QFileInfo(fichier).absoluteFilePath();
     const QString base = QCoreApplication::applicationDirPath();
     auto charges = ChargeReglages(dossier);
     if (charges.erreur) dialogues.Erreur(Q(*charges.erreur));
@@ -77,6 +88,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     if (auto erreur = CreeDossierRapports(reglages)) dialogues.Avertissement(Q(*erreur));
     QDir::setCurrent(base);
     auto fenetre = std::make_unique<TMainWindow>(reglages, base, dialogues, ModeDebugDemande(arguments));
+    if (!cheminFichier.isEmpty()) fenetre->OuvreAuDemarrage(cheminFichier);
 
     // The splash stays until its time is up or it is clicked, but never
     // before every window exists (they were all created above).

@@ -31,6 +31,9 @@ struct Demarrage {
 };
 
 bool ModeDebugDemande(const QStringList& arguments);
+// The dossier named on the command line (what the file manager passes): the
+// first argument that is not "debug", whatever its place; empty for none.
+QString FichierDemande(const QStringList& arguments);
 
 // Qt's own texts (file dialogs, standard buttons, context menus) in French,
 // from the translations of the system's Qt; false when they are missing.

@@ -339,6 +339,7 @@ void TMainWindow::FormShow() {
     // Once the window is on the screen, so that a port warning shows over it
     // and not on an empty screen before it.
     if (!ModeDebug) QTimer::singleShot(0, liaison_, &TLiaisonConsole::OuvrirLiaison);
+    if (!fichierDemarrage_.isEmpty()) QTimer::singleShot(0, this, [this] { OuvreEtRetient(fichierDemarrage_); });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* e) {

@@ -58,6 +58,8 @@ public:
     QString TitreFenetre() const;
     void SelectionneNoeud(int position);  // selects and shows the page at once
     bool OpenRapportFile(QString nom);
+    // The dossier to open once the window has shown, as "&Ouvrir..." opens it.
+    void OuvreAuDemarrage(QString chemin) { fichierDemarrage_ = std::move(chemin); }
 
     // Commands of the menus and the toolbar.
     void Nouveau1Click();
@@ -126,6 +128,8 @@ private:
     void MajTitre();
     bool DossierEstNouveau() const;
     ResultatFichier OuvreDossier(QString nom);
+    // Opens as "&Ouvrir..." does, the dossier then first of the recent ones.
+    void OuvreEtRetient(const QString& nom);
     template <class Dialogue>
     void EditeListe(Dialogue* dialogue);
 
@@ -155,6 +159,7 @@ private:
     QList<QAction*> actionsRecents_;
     QTimer reactionArbre_;
     bool montree_ = false;
+    QString fichierDemarrage_;
 };
 
 }  // namespace qrv

@@ -147,6 +147,52 @@ private slots:
         QVERIFY(!ModeDebugDemande({"quorvel2", "-debug"}));
     }
 
+    // What the file manager runs: "quorvel2 FILE", "debug" anywhere. The file
+    // opens once the window shows, as "&Ouvrir..." opens it: its tests in the
+    // tree, first of the recent dossiers; a file that is no dossier gets the
+    // open command's message.
+    void fileNamedOnTheCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("lisible");
+        QTest::newRow("seul") << QStringList{"quorvel2", "CHANTIER.QRV"} << true;
+        QTest::newRow("debug avant") << QStringList{"quorvel2", "DEBUG", "CHANTIER.QRV"} << true;
+        QTest::newRow("debug apres") << QStringList{"quorvel2", "CHANTIER.QRV", "debug"} << true;
+        QTest::newRow("pas un dossier") << QStringList{"quorvel2", "CHANTIER.QRV"} << false;
+    }
+    void fileNamedOnTheCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, lisible);
+        QCOMPARE(FichierDemande(arguments), QStringLiteral("CHANTIER.QRV"));
+        QCOMPARE(FichierDemande({"quorvel2", "debug"}), QString());
+        if (lisible) {
+            EcritDossier(Chemin("CHANTIER.QRV"), {"A", "B"});
+        } else {
+            QFile f(Chemin("CHANTIER.QRV"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("pas un dossier");
+        }
+        // A name relative to the folder the program is started from.
+        const QString avant = QDir::currentPath();
+        QDir::setCurrent(dossier_.path());
+        DialoguesScript d;
+        Reglages r;
+        auto fenetre = PrepareFenetre(r, d, arguments, Demarrage{[] { return true; }, 0});
+        QDir::setCurrent(avant);
+        QVERIFY(fenetre);
+        fenetre->show();
+        QCOMPARE(fenetre->ModeDebug, arguments.contains(QStringLiteral("debug"), Qt::CaseInsensitive));
+        if (lisible) {
+            QTRY_COMPARE(fenetre->Rapport.NbTests(), 2);
+            QCOMPARE(Q(fenetre->Rapport.NomFichier), Chemin("CHANTIER.QRV"));
+            QCOMPARE(fenetre->Recents().Chemins().value(0), Chemin("CHANTIER.QRV"));
+        } else {
+            const QString message = Q(TRapport().Ouvre(S(Chemin("CHANTIER.QRV"))).message);
+            QTRY_VERIFY(d.Textes().contains(message));
+            QCOMPARE(fenetre->Rapport.NbTests(), 0);
+            QVERIFY(fenetre->Recents().Chemins().isEmpty());
+        }
+    }
+
     // A new operator: the dossier folder of the settings is created at start
     // and the file dialogs open there, not in the program's folder.
     void dossierFolderCreatedAtStart() {
