@@ -102,7 +102,7 @@ EchelleCadran EchelleDuCadran(std::string_view methode, double p0, double dp) {
         e.etiquettes = l.etiquettes;
         e.zone1 = l.rouge;
         e.zone2 = l.vert;
-        e.couleurs = {kRouge, kVert, kOrange};
+        e.couleurs = {kCadranRouge, kCadranVert, kCadranOrange};
         return e;
     }
     auto pourcent = [&](double v) { return static_cast<int>(ArrondiPairLong(v * 100.0 / (e.maximum - e.minimum))); };
@@ -112,13 +112,13 @@ EchelleCadran EchelleDuCadran(std::string_view methode, double p0, double dp) {
                                        e.minimum + 10.0));
         e.zone1 = pourcent(p0 - dp - e.minimum);
         e.zone2 = pourcent(p0 - e.minimum) - e.zone1;
-        e.couleurs = {kRouge, kVert, kOrange};
+        e.couleurs = {kCadranRouge, kCadranVert, kCadranOrange};
     } else {
         e.maximum = std::ceil(std::min(p0 + dp + 10.0, 0.0));
         e.minimum = std::floor(std::min(static_cast<double>(Fois(1.1L, p0)), e.maximum - 5.0));
         e.zone1 = pourcent(p0 - e.minimum);
         e.zone2 = pourcent(dp);
-        e.couleurs = {kOrange, kVert, kRouge};
+        e.couleurs = {kCadranOrange, kCadranVert, kCadranRouge};
     }
     return e;
 }

@@ -49,20 +49,20 @@ std::string CommandeNG(char commande, long long valeur);
 std::string OctetsHex(std::string_view octets);
 
 // ---------------------------------------------------------------- dial scale
-struct Couleur {
+struct CouleurCadran {
     int r = 0, g = 0, b = 0;
-    friend bool operator==(const Couleur&, const Couleur&) = default;
+    friend bool operator==(const CouleurCadran&, const CouleurCadran&) = default;
 };
-inline constexpr Couleur kRouge{255, 0, 0};
-inline constexpr Couleur kVert{0, 242, 0};
-inline constexpr Couleur kOrange{255, 164, 72};
-inline constexpr Couleur kAmbre{255, 191, 0};
+inline constexpr CouleurCadran kCadranRouge{255, 0, 0};
+inline constexpr CouleurCadran kCadranVert{0, 242, 0};
+inline constexpr CouleurCadran kCadranOrange{255, 164, 72};
+inline constexpr CouleurCadran kCadranAmbre{255, 191, 0};
 
 struct EchelleCadran {
     double minimum = 0, maximum = 0;
     int graduations = 100, etiquettes = 10;
     int zone1 = 0, zone2 = 0;                 // widths in % of the scale, from the low end
-    std::array<Couleur, 3> couleurs{};        // low zone, middle zone, high zone
+    std::array<CouleurCadran, 3> couleurs{};  // low zone, middle zone, high zone
     bool aiguilleEnBas = true;                // where the needle rests: low end for a pressure test
 };
 

@@ -23,7 +23,7 @@
 namespace qrv {
 namespace {
 
-QColor Qc(const Couleur& c) { return QColor(c.r, c.g, c.b); }
+QColor Qc(const CouleurCadran& c) { return QColor(c.r, c.g, c.b); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -296,9 +296,9 @@ void TAssistRealiseTestForm::Rafraichit() {
     barre_->FixeValeur(p);
     switch (r.Barre()) {
         case CouleurBarre::Neutre: barre_->FixeCouleur(TBarrePression::kNeutre); break;
-        case CouleurBarre::Verte: barre_->FixeCouleur(Qc(kVert)); break;
-        case CouleurBarre::Ambre: barre_->FixeCouleur(Qc(kAmbre)); break;
-        case CouleurBarre::Rouge: barre_->FixeCouleur(Qc(kRouge)); break;
+        case CouleurBarre::Verte: barre_->FixeCouleur(Qc(kCadranVert)); break;
+        case CouleurBarre::Ambre: barre_->FixeCouleur(Qc(kCadranAmbre)); break;
+        case CouleurBarre::Rouge: barre_->FixeCouleur(Qc(kCadranRouge)); break;
     }
     labAttente_->setText(Q(r.LabAttente()));
     labAttente_->setVisible(r.LabAttenteVisible());

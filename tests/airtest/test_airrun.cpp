@@ -400,19 +400,19 @@ struct Cadran {
     double p0, dp;
     double min, max;
     int graduations, etiquettes, zone1, zone2;
-    Couleur bas;
+    CouleurCadran bas;
 };
 
 TEST(Run, EchelleDuCadran) {
     for (const Cadran& c : {
-             Cadran{"10mB-7,5mB", 10, 2.5, 5.5, 12, 130, 13, 31, 39, kRouge},
-             Cadran{"50mB-40mB", 50, 10, 35, 55, 100, 10, 25, 50, kRouge},
-             Cadran{"100mB-85mB", 100, 15, 80, 110, 120, 12, 17, 50, kRouge},
-             Cadran{"200mB-185mB", 200, 15, 175, 220, 90, 9, 22, 34, kRouge},
-             Cadran{"Non Standard", 100, 15, 75, 110, 100, 10, 29, 42, kRouge},
-             Cadran{"Non Standard", 10, 2.5, 0, 11, 100, 10, 68, 23, kRouge},
-             Cadran{"Non Standard", -100, 15, -110, -75, 100, 10, 29, 43, kOrange},
-             Cadran{"Non Standard", 0, 15, -5, 0, 100, 10, 100, 300, kOrange},
+             Cadran{"10mB-7,5mB", 10, 2.5, 5.5, 12, 130, 13, 31, 39, kCadranRouge},
+             Cadran{"50mB-40mB", 50, 10, 35, 55, 100, 10, 25, 50, kCadranRouge},
+             Cadran{"100mB-85mB", 100, 15, 80, 110, 120, 12, 17, 50, kCadranRouge},
+             Cadran{"200mB-185mB", 200, 15, 175, 220, 90, 9, 22, 34, kCadranRouge},
+             Cadran{"Non Standard", 100, 15, 75, 110, 100, 10, 29, 42, kCadranRouge},
+             Cadran{"Non Standard", 10, 2.5, 0, 11, 100, 10, 68, 23, kCadranRouge},
+             Cadran{"Non Standard", -100, 15, -110, -75, 100, 10, 29, 43, kCadranOrange},
+             Cadran{"Non Standard", 0, 15, -5, 0, 100, 10, 100, 300, kCadranOrange},
          }) {
         const EchelleCadran e = EchelleDuCadran(c.methode, c.p0, c.dp);
         SCOPED_TRACE(std::string(c.methode) + " " + std::to_string(c.p0));
