@@ -6,5 +6,7 @@ scripts/setup.sh
 . scripts/imprimante.sh
 assure_imprimante
 trap arrete_imprimante EXIT
+# The real print test must print here, not skip.
+export QRV_IMPRIMANTE_REQUISE=1
 BUILD=${QRV_BUILD_DIR:-build}
 ctest --test-dir "$BUILD" --output-on-failure -j2

@@ -14,9 +14,13 @@ assure_imprimante() {
     for _ in $(seq 50); do cups_actif && break; sleep 0.1; done
   fi
   if ! LC_ALL=C lpstat -p PDF >/dev/null 2>&1; then
-    # Without it the program refuses to start; the tests do not depend on it.
-    $sudo lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
+    # Without it the program refuses to start, and test_impressiondlg prints
+    # on it. Rendered with cairo, the report's text stays text in the PDF.
+    if $sudo lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null; then
+      $sudo lpadmin -p PDF -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
+    else
       echo "No printer queue PDF could be added (is the CUPS scheduler running?)" >&2
+    fi
   fi
 }
 
