@@ -7,7 +7,12 @@
 
 #include "assistrealisetestform.h"
 #include "configurationdlg.h"
+#include "commandesimpression.h"
+#include "miseenpagedlg.h"
+#include "previewproform.h"
 #include "defauts.h"
+#include "exportacrobat.h"
+#include "impdlg.h"
 #include "dialogues.h"
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
@@ -183,6 +188,31 @@ void TMainWindow::OrdonnerTestClick() { EditeListe(ordonner_); }
 void TMainWindow::MenuSuppMultiClick() { EditeListe(suppression_); }
 
 void TMainWindow::ConfigurationClick() { configuration_->exec(); }
+
+// The report is made from the dossier as the page shown has just stored it.
+void TMainWindow::PrintItemClick() {
+    ValideAffichage();
+    ContexteImpression c{Rapport, reglages_, S(base_), *imprimante_, dialogues_};
+    TImpDlg progression(this);
+    LanceImpression(c, *impression_, progression);
+}
+
+void TMainWindow::PreviewItemClick() {
+    ValideAffichage();
+    apercu_->exec();
+}
+
+void TMainWindow::ExportAcrobatPDFClick() {
+    ValideAffichage();
+    ContexteExport c{Rapport, reglages_, S(base_), dialogues_, S(TitreFenetre())};
+    TImpDlg progression(this);
+    qrv::ExportAcrobatPDFClick(c, progression);
+}
+
+void TMainWindow::ConfigImpClick() {
+    ValideAffichage();
+    miseEnPage_->exec();
+}
 
 }  // namespace qrv
 

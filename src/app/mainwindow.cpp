@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -29,6 +30,9 @@
 #include "qtexte.h"
 #include "resumeetanchform.h"
 #include "essaietanchform.h"
+#include "impressiondlg.h"
+#include "miseenpagedlg.h"
+#include "previewproform.h"
 #include "saisienouveautestform.h"
 #include "saisietesteauform.h"
 #include "saisieetalonform.h"
@@ -45,9 +49,6 @@ namespace {
 
 constexpr int kRoleGenre = Qt::UserRole;
 constexpr int kRoleIdentifiant = Qt::UserRole + 1;
-
-// Commands whose behaviour comes with later work: present, never enabled yet.
-const QStringList kNonCables = {"MiseEnPage", "Imprimer", "Apercu", "BtnPdf", "BtnImprimer", "BtnApercu"};
 
 QIcon Icone(const char* nom) { return QIcon(QStringLiteral(":/icones/%1.svg").arg(QLatin1String(nom))); }
 
@@ -103,9 +104,12 @@ void TMainWindow::ConstruitFenetre() {
     connect(bouton("BtnEnregistrer", "enregistrer", QStringLiteral("Enregistrer le dossier")), &QAction::triggered,
             this, &TMainWindow::SaveItemClick);
     barre->addSeparator();
-    bouton("BtnPdf", "pdf", QStringLiteral("Exporter le rapport au format Acrobat (PDF)"));
-    bouton("BtnImprimer", "imprimer", QStringLiteral("Imprimer le rapport"));
-    bouton("BtnApercu", "apercu", QStringLiteral("Apperçu avant impression"));
+    connect(bouton("BtnPdf", "pdf", QStringLiteral("Exporter le rapport au format Acrobat (PDF)")),
+            &QAction::triggered, this, &TMainWindow::ExportAcrobatPDFClick);
+    connect(bouton("BtnImprimer", "imprimer", QStringLiteral("Imprimer le rapport")), &QAction::triggered, this,
+            &TMainWindow::PrintItemClick);
+    connect(bouton("BtnApercu", "apercu", QStringLiteral("Apperçu avant impression")), &QAction::triggered, this,
+            &TMainWindow::PreviewItemClick);
     barre->addSeparator();
     connect(bouton("BtnQuitter", "quitter", QStringLiteral("Quitter l'application")), &QAction::triggered, this,
             &QWidget::close);
@@ -184,6 +188,14 @@ void TMainWindow::ConstruitFenetre() {
 
     saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
     saisieEau_ = new TSaisieTestEau(dialogues_, this);
+
+    // The report: the system's current printer, the print dialog, the
+    // preview (its printer button prints as the menu does) and the page set-up.
+    imprimante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    impression_ = new TImpressionDlg(*imprimante_, dialogues_, this);
+    apercu_ = new TPreviewProForm(Rapport, reglages_, S(base_), *imprimante_, this);
+    apercu_->Imprime = [this] { PrintItemClick(); };
+    miseEnPage_ = new TMiseEnPageDlg(Rapport, this);
     LiaisonRun lien;
     lien.connecte = [this] { return liaison_->Connecte(); };
     lien.consoleNG = [this] { return liaison_->EstConsoleNG(); };
@@ -237,9 +249,13 @@ void TMainWindow::ConstruitMenus() {
     connect(NouvelleAction(archivage, "DepuisZIP", "Depuis ZI&P", "Récupère depuis le ZIP"), &QAction::triggered,
             this, &TMainWindow::DepuisZIPClick);
     m->addSeparator();
-    NouvelleAction(m, "MiseEnPage", "Mise en &page...", "Configurer le format d'impression");
-    NouvelleAction(m, "Imprimer", "&Imprimer...", "Imprimer le rapport")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    NouvelleAction(m, "Apercu", "&Aperçu avant impression", "Prévisualisation du rapport");
+    connect(NouvelleAction(m, "MiseEnPage", "Mise en &page...", "Configurer le format d'impression"),
+            &QAction::triggered, this, &TMainWindow::ConfigImpClick);
+    QAction* imprimer = NouvelleAction(m, "Imprimer", "&Imprimer...", "Imprimer le rapport");
+    imprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(imprimer, &QAction::triggered, this, &TMainWindow::PrintItemClick);
+    connect(NouvelleAction(m, "Apercu", "&Aperçu avant impression", "Prévisualisation du rapport"),
+            &QAction::triggered, this, &TMainWindow::PreviewItemClick);
     separateurRecents_ = m->addSeparator();
     QAction* quitter = NouvelleAction(m, "Quitter", "&Quitter", "Quitter l'application");
     quitter->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -279,7 +295,6 @@ void TMainWindow::ConstruitMenus() {
     m = menuBar()->addMenu(QStringLiteral("&Aide"));
     connect(NouvelleAction(m, "APropos", "&A propos..."), &QAction::triggered, this, &TMainWindow::AProposClick);
 
-    for (const QString& nom : kNonCables) Action(nom)->setEnabled(false);
     MajRecents();
 }
 
@@ -425,11 +440,9 @@ void TMainWindow::MajMenus() {
     Action(QStringLiteral("OrdonnerTest"))->setEnabled(Rapport.NbTests() > 1);
     Action(QStringLiteral("BtnSupprTest"))->setEnabled(surTest);
     Action(QStringLiteral("VersZIP"))->setEnabled(!DossierEstNouveau());
-    // A command not wired yet stays disabled whatever its rule says.
-    const auto active = [this](const QString& nom, bool etat) { Action(nom)->setEnabled(etat && !kNonCables.contains(nom)); };
-    active(QStringLiteral("SaisieEau"), true);
-    active(QStringLiteral("ModifEau"),
-           surTest && Rapport.TestCourant() && TEssaiEtanchForm::EauModifiable(*Rapport.TestCourant()));
+    Action(QStringLiteral("SaisieEau"))->setEnabled(true);
+    Action(QStringLiteral("ModifEau"))
+        ->setEnabled(surTest && Rapport.TestCourant() && TEssaiEtanchForm::EauModifiable(*Rapport.TestCourant()));
 }
 
 void TMainWindow::ValideAffichage() {

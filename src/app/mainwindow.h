@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 #include "rapport.h"
 #include "recents.h"
@@ -15,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,6 +35,9 @@ class TSaisieDonneesEtalonForm;
 class TSaisieNouveauTestForm;
 class TAssistRealiseTestForm;
 class TEssaiEtanchForm;
+class TImpressionDlg;
+class TMiseEnPageDlg;
+class TPreviewProForm;
 class TSaisieTestEau;
 enum class GenreAir;
 
@@ -83,6 +88,11 @@ public:
     // "M&odification d'un test à l'eau...": the water window on the current
     // test; on OK the test is shown again and the dossier is modified.
     void ModifierTestEauClick();
+    // The report: print (dialog, then the job), preview, PDF export, page set-up.
+    void PrintItemClick();
+    void PreviewItemClick();
+    void ExportAcrobatPDFClick();
+    void ConfigImpClick();
     void VersZIPClick();
     void DepuisZIPClick();
     void ConfigurationClick();
@@ -103,6 +113,10 @@ public:
     TAssistRealiseTestForm* DialogueRun() const { return run_; }
     TEssaiEtanchForm* FeuilleTest() const { return feuilleTest_; }
     TSaisieTestEau* DialogueEau() const { return saisieEau_; }
+    TImpressionDlg* DialogueImpression() const { return impression_; }
+    TPreviewProForm* Apercu() const { return apercu_; }
+    TMiseEnPageDlg* DialogueMiseEnPage() const { return miseEnPage_; }
+    QPrinter& Imprimante() const { return *imprimante_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
@@ -150,6 +164,10 @@ private:
     TSaisieNouveauTestForm* saisieTest_ = nullptr;
     TAssistRealiseTestForm* run_ = nullptr;
     TSaisieTestEau* saisieEau_ = nullptr;
+    std::unique_ptr<QPrinter> imprimante_;
+    TImpressionDlg* impression_ = nullptr;
+    TPreviewProForm* apercu_ = nullptr;
+    TMiseEnPageDlg* miseEnPage_ = nullptr;
     TLiaisonConsole* liaison_ = nullptr;
     QLabel* labelConnexion_ = nullptr;
     TVoyant* voyant_ = nullptr;

@@ -20,6 +20,9 @@
 
 #include "assistrealisetestform.h"
 #include "essaietanchform.h"
+#include "impressiondlg.h"
+#include "miseenpagedlg.h"
+#include "previewproform.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
 #include "libelles.h"
@@ -280,9 +283,9 @@ private slots:
             QVERIFY(A("BtnSupprTest")->isEnabled());
             QCOMPARE(w_->Rapport.IndexCourant(), 1);
         }
-        for (const char* nom : {"ModifEau", "Imprimer", "BtnPdf"})  // air tests only
-            QVERIFY2(!A(nom)->isEnabled(), nom);
-        QVERIFY(A("SaisieEau")->isEnabled());
+        QVERIFY(!A("ModifEau")->isEnabled());  // air tests only
+        for (const char* nom : {"SaisieEau", "Imprimer", "Apercu", "MiseEnPage", "BtnPdf", "BtnImprimer", "BtnApercu"})
+            QVERIFY2(A(nom)->isEnabled(), nom);
         QVERIFY(A("NouveauTest")->isEnabled());
         QVERIFY(!A("Archivage")->isVisible());
     }
@@ -610,6 +613,47 @@ private slots:
             QCOMPARE(menu->title(), QString::fromUtf8(titre));
             menu->close();
         }
+    }
+
+    // The report's commands open their windows, from the menu and the
+    // toolbar alike.
+    void reportCommandsOpenTheirWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fenetre");
+        QTest::newRow("Ctrl+P") << "Imprimer" << "impression";
+        QTest::newRow("imprimante") << "BtnImprimer" << "impression";
+        QTest::newRow("aperçu") << "Apercu" << "apercu";
+        QTest::newRow("aperçu, barre") << "BtnApercu" << "apercu";
+        QTest::newRow("mise en page") << "MiseEnPage" << "miseenpage";
+    }
+    void reportCommandsOpenTheirWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, fenetre);
+        QVERIFY(Ouvre({"A"}));
+        QDialog* attendue = fenetre == u"impression" ? static_cast<QDialog*>(w_->DialogueImpression())
+                            : fenetre == u"apercu"   ? static_cast<QDialog*>(w_->Apercu())
+                                                     : static_cast<QDialog*>(w_->DialogueMiseEnPage());
+        bool montree = false;
+        QTimer::singleShot(0, w_.get(), [&] {
+            montree = attendue->isVisible();
+            attendue->done(QDialog::Rejected);
+        });
+        if (action == u"Imprimer") QTest::keyClick(w_.get(), Qt::Key_P, Qt::ControlModifier);
+        else w_->Action(action)->trigger();
+        QVERIFY(montree);
+        if (fenetre == u"impression") QVERIFY(w_->DialogueImpression()->Tout());
+    }
+
+    // The PDF button writes the report where the operator says, named after
+    // the dossier by default.
+    void pdfExport() {
+        QVERIFY(Ouvre({"A", "B"}));
+        d_->fichiers << Chemin("rapport");
+        A("BtnPdf")->trigger();
+        QCOMPARE(d_->demandesFichier.size(), qsizetype(1));
+        QVERIFY(d_->demandesFichier[0].dossier.endsWith(QStringLiteral("depart.PDF")));
+        QVERIFY(QFileInfo(Chemin("rapport.PDF")).size() > 0);
+        QVERIFY(d_->messages.isEmpty());
     }
 
     // "S&aisie d'un test à l'eau...": OK keeps the new test, shown on its
