@@ -10,6 +10,7 @@
 #include "commandesimpression.h"
 #include "miseenpagedlg.h"
 #include "previewproform.h"
+#include "copiesecours.h"
 #include "defauts.h"
 #include "exportacrobat.h"
 #include "impdlg.h"
@@ -52,7 +53,10 @@ bool TMainWindow::DemandeSauvegarde() {
         // let the command go on and drop the operator's work.
         return Rapport.Modifie;
     }
-    return b == Bouton::Annuler;
+    if (b == Bouton::Annuler) return true;
+    // The operator drops the changes: their recovery copy goes with them.
+    secours_->Supprime();
+    return false;
 }
 
 void TMainWindow::Nouveau1Click() {
@@ -119,6 +123,7 @@ void TMainWindow::SaveItemClick() {
         return;
     }
     SignaleEchec(dialogues_, Rapport.Enregistre());
+    if (!Rapport.Modifie) secours_->Supprime();
     MajMenus();
 }
 
@@ -263,6 +268,7 @@ void TMainWindow::NouveauTestEauManuelClick() {
     ConstruitArbre();
     MontreTestCourant();
     Rapport.Modifie = true;
+    MajCopieSecours();
 }
 
 void TMainWindow::ModifierTestEauClick() {
@@ -275,6 +281,55 @@ void TMainWindow::ModifierTestEauClick() {
     ConstruitArbre();
     MontreTestCourant();
     Rapport.Modifie = true;
+    MajCopieSecours();
+}
+
+// --- Recovery copy ------------------------------------------------------------------
+
+void TMainWindow::MajCopieSecours() {
+    if (!Rapport.Modifie) {
+        secours_->Supprime();
+        return;
+    }
+    std::string erreur;
+    if (secours_->Ecrit(Rapport, Maintenant(), erreur) || secoursSignale_) return;
+    // Said once: the operator can still save, and is not pestered every 30 s.
+    secoursSignale_ = true;
+    dialogues_.Avertissement(QStringLiteral("La copie de secours du rapport n'a pas pu être écrite dans\r\n") +
+                             Q(secours_->Dossier()) + QStringLiteral(" :\r\n") + Q(erreur) +
+                             QStringLiteral("\r\nPensez à enregistrer le rapport régulièrement."));
+}
+
+bool TMainWindow::ProposeRecuperation() {
+    bool recupere = false;
+    for (const CopieSecours& copie : secours_->Abandonnees()) {
+        if (!recupere &&
+            dialogues_.OuiNon(GenreMessage::Avertissement,
+                              QStringLiteral("Quorvel 2 ne s'est pas terminé normalement.\r\nUne copie de secours du "
+                                             "rapport\r\n") +
+                                  Q(copie.dossier) + QStringLiteral("\r\na été faite le ") + Q(copie.date) +
+                                  QStringLiteral(" à ") + Q(copie.heure) +
+                                  QStringLiteral(".\r\nVoulez-vous récupérer ce rapport ?"))) {
+            const ResultatFichier r = Rapport.Ouvre(copie.fichier);
+            if (r) {
+                // The dossier as it was, under its own name, still to be saved.
+                Rapport.NomFichier = copie.dossier;
+                Rapport.Modifie = true;
+                MajTitre();
+                pageDeGarde_->ChargeCartouche();
+                ConstruitArbre();
+                SelectionneNoeud(0);
+                MajCopieSecours();
+                CopiesSecours::Retire(copie);
+                recupere = true;
+                continue;
+            }
+            dialogues_.Erreur(Q(r.message));
+        }
+        // Not taken back: kept aside, out of the way of the next start.
+        secours_->MetDeCote(copie, Maintenant());
+    }
+    return recupere;
 }
 
 void TMainWindow::LancerTest() {
@@ -288,6 +343,8 @@ void TMainWindow::LancerTest() {
     ConstruitArbre();
     MontreTestCourant();
     Rapport.Modifie = true;
+    // A measured test is kept at once, not at the next periodic copy.
+    MajCopieSecours();
 }
 
 }  // namespace qrv

@@ -29,6 +29,7 @@
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "resumeetanchform.h"
+#include "copiesecours.h"
 #include "essaietanchform.h"
 #include "impressiondlg.h"
 #include "miseenpagedlg.h"
@@ -79,9 +80,13 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     reactionArbre_.setInterval(50);
     connect(&reactionArbre_, &QTimer::timeout, this, &TMainWindow::TreeRapportsChange);
     connect(arbre_, &QTreeWidget::currentItemChanged, this, [this] { reactionArbre_.start(); });
+    secours_ = std::make_unique<CopiesSecours>(DossierSecours(), static_cast<long>(QCoreApplication::applicationPid()));
+    minuterieSecours_.setInterval(30'000);
+    connect(&minuterieSecours_, &QTimer::timeout, this, &TMainWindow::MajCopieSecours);
 }
 
-TMainWindow::~TMainWindow() = default;
+// The program ends normally: no recovery copy is left behind.
+TMainWindow::~TMainWindow() { secours_->Supprime(); }
 
 void TMainWindow::ConstruitFenetre() {
     resize(1016, 707);
@@ -354,7 +359,12 @@ void TMainWindow::FormShow() {
     // Once the window is on the screen, so that a port warning shows over it
     // and not on an empty screen before it.
     if (!ModeDebug) QTimer::singleShot(0, liaison_, &TLiaisonConsole::OuvrirLiaison);
-    if (!fichierDemarrage_.isEmpty()) QTimer::singleShot(0, this, [this] { OuvreEtRetient(fichierDemarrage_); });
+    // A dossier taken back from its recovery copy comes before the one named
+    // on the command line.
+    QTimer::singleShot(0, this, [this] {
+        if (!ProposeRecuperation() && !fichierDemarrage_.isEmpty()) OuvreEtRetient(fichierDemarrage_);
+        minuterieSecours_.start();
+    });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* e) {
@@ -364,6 +374,7 @@ void TMainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     liaison_->Fermer();
+    secours_->Supprime();
     e->accept();
 }
 

@@ -34,6 +34,7 @@ class TVoyant;
 class TSaisieDonneesEtalonForm;
 class TSaisieNouveauTestForm;
 class TAssistRealiseTestForm;
+class CopiesSecours;
 class TEssaiEtanchForm;
 class TImpressionDlg;
 class TMiseEnPageDlg;
@@ -93,6 +94,13 @@ public:
     void PreviewItemClick();
     void ExportAcrobatPDFClick();
     void ConfigImpClick();
+    // The recovery copy of the dossier: written while it is modified and not
+    // saved (every 30 s, and at once after a test is measured), removed
+    // otherwise.
+    void MajCopieSecours();
+    // At start-up: the copies that programs which did not end normally left
+    // behind, each offered in turn; true when one was taken back.
+    bool ProposeRecuperation();
     void VersZIPClick();
     void DepuisZIPClick();
     void ConfigurationClick();
@@ -117,6 +125,7 @@ public:
     TPreviewProForm* Apercu() const { return apercu_; }
     TMiseEnPageDlg* DialogueMiseEnPage() const { return miseEnPage_; }
     QPrinter& Imprimante() const { return *imprimante_; }
+    const CopiesSecours& Secours() const { return *secours_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
@@ -178,6 +187,9 @@ private:
     QTimer reactionArbre_;
     bool montree_ = false;
     QString fichierDemarrage_;
+    std::unique_ptr<CopiesSecours> secours_;
+    QTimer minuterieSecours_;
+    bool secoursSignale_ = false;  // a copy that could not be written, said once
 };
 
 }  // namespace qrv

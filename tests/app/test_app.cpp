@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -128,6 +129,57 @@ private slots:
         w_->Rapport.Modifie = false;
         w_.reset();
         for (const QString& f : QDir(dossier_.path()).entryList(QDir::Files)) QFile::remove(Chemin(f));
+    }
+
+    // The program killed (SIGKILL) after a change of the cover and a
+    // measured test: started again on the same settings, Yes gives back both,
+    // under the dossier's own name and still to be saved; No keeps the copy
+    // aside and starts on a new dossier.
+    void recoveryCopyAfterAKill_data() {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("Oui") << true;
+        QTest::newRow("Non") << false;
+    }
+    void recoveryCopyAfterAKill() {
+        QFETCH(bool, oui);
+        const QString etat = Chemin(oui ? "etat-oui" : "etat-non");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), etat);
+        QProcess enfant;
+        enfant.setProcessEnvironment(env);
+        enfant.start(QStringLiteral(QRV_ENFANT), {dossier_.path() + QLatin1Char('/')});
+        QVERIFY(enfant.waitForStarted());
+        while (!enfant.readAllStandardOutput().contains("pret"))
+            QVERIFY2(enfant.waitForReadyRead(30000), enfant.readAllStandardError().constData());
+        const qint64 pid = enfant.processId();
+        enfant.kill();  // SIGKILL: nothing of the program's own ending runs
+        QVERIFY(enfant.waitForFinished());
+        const QString copie = QStringLiteral("secours-%1.").arg(pid);
+
+        const QByteArray avant = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        qputenv("XDG_STATE_HOME", avant);
+        d.reponses << (oui ? Bouton::Oui : Bouton::Non);  // the question comes once the window shows
+        w.show();
+        QTRY_VERIFY(d.Textes().join(QString()).contains(QStringLiteral("ne s'est pas terminé normalement")));
+        const QStringList noms = QDir(etat + QStringLiteral("/Quorvel2")).entryList(QDir::Files);
+        if (oui) {
+            QCOMPARE(w.Rapport.Cartouche.Commune, std::string("Voiron"));
+            QCOMPARE(w.Rapport.NbTests(), 1);
+            QCOMPARE(w.Rapport.Test(1).NbMesures, 50);
+            QCOMPARE(w.Rapport.Test(1).Resultat, std::string("CONFORME"));
+            QVERIFY(w.Rapport.Modifie);
+            QCOMPARE(Q(NomDeFichier(w.Rapport.NomFichier)), QStringLiteral("NOUVEAU.QRV"));
+            QVERIFY(noms.filter(copie).isEmpty());  // taken back: this program keeps its own now
+        } else {
+            QCOMPARE(w.Rapport.NbTests(), 0);
+            QCOMPARE(w.Rapport.Cartouche.Commune, std::string());
+            QVERIFY(noms.filter(copie).isEmpty());
+            QCOMPARE(noms.filter(QStringLiteral("ecartee-%1-").arg(pid)).size(), qsizetype(2));
+        }
+        w.Rapport.Modifie = false;
     }
 
     // The caption's version is the project's: 2.1.0 reads "v2.10".

@@ -1,0 +1,122 @@
+// The recovery copy of an unsaved dossier: written and found again by the
+// next program, ignored while its program runs, set aside, removed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "copiesecours.h"
+#include "dossiertemp.h"
+#include "rapport.h"
+
+using namespace qrv;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Instant kQuand{2026, 12, 13, 10, 11, 12};
+const auto kPersonne = [](long) { return false; };
+
+class Secours : public test::DossierTemporaire {
+protected:
+    std::string Dossier() const { return Chemin("etat") + "/"; }
+
+    // A dossier of `commune` with one test, as the program holds it.
+    static TRapport Rapport(const std::string& commune) {
+        TRapport r([] { return kQuand; });
+        r.NomFichier = "/chantiers/" + commune + ".QRV";
+        r.Cartouche.Commune = commune;
+        r.AjouteTest().NbMesures = 0;
+        r.Test(1).Regard1 = "R1";
+        return r;
+    }
+};
+
+TEST_F(Secours, UneCopieLaisseeEstRetrouveeEtRelue) {
+    TRapport r = Rapport("Voiron");
+    CopiesSecours a(Dossier(), 100);
+    std::string erreur;
+    ASSERT_TRUE(a.Ecrit(r, kQuand, erreur)) << erreur;
+    EXPECT_TRUE(a.Existe());
+    // Not for its own program, nor while its program runs.
+    EXPECT_TRUE(a.Abandonnees(kPersonne).empty());
+    EXPECT_TRUE(CopiesSecours(Dossier(), 200).Abandonnees([](long pid) { return pid == 100; }).empty());
+
+    const auto copies = CopiesSecours(Dossier(), 200).Abandonnees(kPersonne);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].dossier, "/chantiers/Voiron.QRV");
+    EXPECT_EQ(copies[0].date, "13/12/2026");
+    EXPECT_EQ(copies[0].heure, "10:11:12");
+    EXPECT_EQ(copies[0].proprietaire, 100);
+    TRapport relu;
+    ASSERT_TRUE(relu.Ouvre(copies[0].fichier));
+    EXPECT_EQ(relu.Cartouche.Commune, "Voiron");
+    ASSERT_EQ(relu.NbTests(), 1);
+    EXPECT_EQ(relu.Test(1).Regard1, "R1");
+
+    a.Supprime();
+    EXPECT_FALSE(a.Existe());
+    EXPECT_TRUE(test::NomsDans(Dossier()).empty());
+}
+
+TEST_F(Secours, LaPlusRecenteDAbordEtRienDIncomplet) {
+    TRapport r = Rapport("A");
+    std::string erreur;
+    ASSERT_TRUE(CopiesSecours(Dossier(), 101).Ecrit(r, {2026, 12, 12, 23, 0, 0}, erreur));
+    ASSERT_TRUE(CopiesSecours(Dossier(), 102).Ecrit(r, {2026, 12, 13, 8, 0, 0}, erreur));
+    ASSERT_TRUE(CopiesSecours(Dossier(), 103).Ecrit(r, {2025, 1, 1, 9, 0, 0}, erreur));
+    // A description without its copy, a short description, other names.
+    Ecrit(Dossier() + "secours-104.txt", "/x.QRV\n13/12/2026\n09:00:00\n");
+    Ecrit(Dossier() + "secours-105.QRV", "x");
+    Ecrit(Dossier() + "secours-105.txt", "/x.QRV\n");
+    Ecrit(Dossier() + "secours-1x.txt", "/x.QRV\n13/12/2026\n09:00:00\n");
+    Ecrit(Dossier() + "autre.txt", "");
+    const auto copies = CopiesSecours(Dossier(), 1).Abandonnees(kPersonne);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0].proprietaire, 102);
+    EXPECT_EQ(copies[1].proprietaire, 101);
+    EXPECT_EQ(copies[2].proprietaire, 103);
+}
+
+TEST_F(Secours, MiseDeCoteSansRienEffacer) {
+    TRapport r = Rapport("A");
+    std::string erreur;
+    ASSERT_TRUE(CopiesSecours(Dossier(), 100).Ecrit(r, kQuand, erreur));
+    const CopiesSecours suivant(Dossier(), 200);
+    const auto copies = suivant.Abandonnees(kPersonne);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(suivant.MetDeCote(copies[0], {2026, 12, 13, 10, 30, 5}));
+    EXPECT_TRUE(suivant.Abandonnees(kPersonne).empty());
+    EXPECT_EQ(test::NomsDans(Dossier()),
+              (std::vector<std::string>{"ecartee-100-20261213-103005.QRV", "ecartee-100-20261213-103005.txt"}));
+}
+
+TEST_F(Secours, DossierDEtat) {
+    const char* etat = std::getenv("XDG_STATE_HOME");
+    const std::string avant = etat ? etat : "";
+    ::setenv("XDG_STATE_HOME", "/var/etat/", 1);
+    EXPECT_EQ(DossierSecours(), "/var/etat/Quorvel2/");
+    ::setenv("XDG_STATE_HOME", "relatif", 1);  // not absolute: ignored
+    EXPECT_EQ(DossierSecours(), std::string(std::getenv("HOME")) + "/.local/state/Quorvel2/");
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(DossierSecours(), std::string(std::getenv("HOME")) + "/.local/state/Quorvel2/");
+    if (etat) ::setenv("XDG_STATE_HOME", avant.c_str(), 1);
+}
+
+// This program is running; a process that has ended is not; another program
+// is not this one.
+TEST(ProcessusEnVie, CeProgrammeSeulement) {
+    EXPECT_TRUE(ProcessusEnVie(::getpid()));
+    EXPECT_FALSE(ProcessusEnVie(0));
+    const pid_t fils = ::fork();
+    if (fils == 0) ::_exit(0);
+    ASSERT_GT(fils, 0);
+    ::waitpid(fils, nullptr, 0);
+    EXPECT_FALSE(ProcessusEnVie(fils));
+    EXPECT_FALSE(ProcessusEnVie(1));  // init, not this program
+}
+
+}  // namespace
