@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "dialogues.h"
+#include "dossierprogramme.h"
 #include "mainwindow.h"
 #include "qtexte.h"
 #include "startdlg.h"
@@ -81,7 +82,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     // becomes the current one.
     const QString fichier = FichierDemande(arguments);
     const QString cheminFichier = fichier.isEmpty() ? QString() : QFileInfo(fichier).absoluteFilePath();
-    const QString base = QCoreApplication::applicationDirPath();
+    const QString base = DossierProgramme(QCoreApplication::applicationDirPath());
     auto charges = ChargeReglages(dossier);
     if (charges.erreur) dialogues.Erreur(Q(*charges.erreur));
     reglages = std::move(charges.reglages);

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "commandes.h"
+#include "dossierprogramme.h"
 #include "exportpdf.h"
 #include "planpages.h"
 #include "progression.h"
@@ -111,7 +112,8 @@ int Report(const std::vector<std::string>& args, std::ostream& erreurs) {
     DemandeExport demande{o.pdf, o.premiere, o.derniere, "Quorvel 2", NomDeFichier(o.dossier)};
     ProgressionTexte progression(erreurs);
     try {
-        ExporteRapportPdf(rapport, reglages, QCoreApplication::applicationDirPath().toStdString(), demande, progression);
+        ExporteRapportPdf(rapport, reglages, DossierProgramme(QCoreApplication::applicationDirPath()).toStdString(),
+                          demande, progression);
     } catch (const std::exception& e) {
         erreurs << e.what() << '\n';
         return kEchec;

@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "dialogues.h"
+#include "dossierprogramme.h"
 #include "qtexte.h"
 
 using namespace qrv;
@@ -42,6 +46,46 @@ private slots:
         QFETCH(QString, filtre);
         QFETCH(QString, attendu);
         QCOMPARE(Dialogues::FiltreQt(filtre), attendu);
+    }
+
+    // The base folder in a build tree (pictures beside the executable) and in
+    // an installed tree (pictures in the data folder beside bin/), laid out
+    // in a scratch folder: the executable's folder wins when it holds the
+    // default logo; an installed data folder is found from the executable.
+    void dossierProgrammeSelonLaDisposition_data() {
+        QTest::addColumn<bool>("logoAcoteDeLExecutable");
+        QTest::addColumn<int>("donnees");  // 0 no data folder, 1 empty, 2 with the logo
+        QTest::addColumn<QString>("suffixe");  // how the executable's folder is written
+        QTest::addColumn<bool>("attenduDonnees");
+        QTest::newRow("arbre de construction") << true << 0 << "" << false;
+        QTest::newRow("construit puis installe") << true << 2 << "" << false;
+        QTest::newRow("installe") << false << 2 << "" << true;
+        QTest::newRow("installe, chemin avec /") << false << 2 << "/" << true;
+        QTest::newRow("installe, chemin avec /./") << false << 2 << "/./" << true;
+        QTest::newRow("dossier de donnees sans logo") << false << 1 << "" << true;
+        QTest::newRow("rien d'installe") << false << 0 << "" << false;
+    }
+    void dossierProgrammeSelonLaDisposition() {
+        QFETCH(bool, logoAcoteDeLExecutable);
+        QFETCH(int, donnees);
+        QFETCH(QString, suffixe);
+        QFETCH(bool, attenduDonnees);
+        QVERIFY(QDir::isRelativePath(DonneesDepuisExecutable()));
+
+        QTemporaryDir racine;
+        QVERIFY(racine.isValid());
+        const QString bin = racine.filePath(QStringLiteral("usr/bin"));
+        const QString partage = QDir::cleanPath(bin + QLatin1Char('/') + DonneesDepuisExecutable());
+        const auto logo = [](const QString& dossier) {
+            QFile f(dossier + QStringLiteral("/LOGODEF.BMP"));
+            return f.open(QIODevice::WriteOnly) && f.write("BM", 2) == 2;
+        };
+        QVERIFY(QDir().mkpath(bin));
+        if (logoAcoteDeLExecutable) QVERIFY(logo(bin));
+        if (donnees > 0) QVERIFY(QDir().mkpath(partage));
+        if (donnees > 1) QVERIFY(logo(partage));
+
+        QCOMPARE(DossierProgramme(bin + suffixe), attenduDonnees ? partage : bin);
     }
 
     // What the dossier file cannot hold never reaches a field, typed or pasted.
