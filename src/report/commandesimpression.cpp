@@ -40,15 +40,20 @@ void ImprimanteSansSelection(QPrinter& imprimante) {
     moteur->setProperty(kOptionsCups, gardees);
 }
 
-// Step 1: the number of pages, laid out with the printer's metrics as the
-// preview shows them.
-int CompteLesPages(ContexteImpression& c) {
-    TSuperPrint sp;
-    sp.Cible = cibleApercu;
+// The engine on the open dossier, its settings and the printer.
+void Prepare(TSuperPrint& sp, ContexteImpression& c, TCible cible) {
+    sp.Cible = cible;
     sp.Imprimante = &c.imprimante;
     sp.Rapport = &c.rapport;
     sp.Parametres = &c.reglages;
     sp.DossierProgramme = c.dossierProgramme;
+}
+
+// Step 1: the number of pages, laid out with the printer's metrics as the
+// preview shows them.
+int CompteLesPages(ContexteImpression& c) {
+    TSuperPrint sp;
+    Prepare(sp, c, cibleApercu);
     sp.MajMetrique();
     sp.Paginer();
     return sp.NbPages();
@@ -56,11 +61,7 @@ int CompteLesPages(ContexteImpression& c) {
 
 bool Imprime(ContexteImpression& c, const TImpressionDlg& dlg, int nbPages, Progression& progression) {
     TSuperPrint sp;
-    sp.Cible = cibleImprimante;
-    sp.Imprimante = &c.imprimante;
-    sp.Rapport = &c.rapport;
-    sp.Parametres = &c.reglages;
-    sp.DossierProgramme = c.dossierProgramme;
+    Prepare(sp, c, cibleImprimante);
     sp.DessinePage = [](TSuperPrint& s, int n) { return s.DessinerPage(n); };
     sp.Pagine = [](TSuperPrint& s) { s.Paginer(); };
     sp.OrdreInverse = dlg.OrdreInverse;

@@ -26,6 +26,7 @@
 #include "previewproform.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
+#include "essaiairdebug.h"
 #include "libelles.h"
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
@@ -540,50 +541,9 @@ private slots:
         TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        std::int64_t t = 0;
-        TAssistRealiseTestForm* run = w.DialogueRun();
-        run->FixeHorloge([&t] { return t; });
-        const auto ticks = [&](int n, double p) {
-            for (int i = 0; i < n && run->isVisible(); ++i) {
-                t += 200;
-                run->NouvelleMesure(p);
-                run->TimerSerieTimer();
-                QCoreApplication::processEvents();
-            }
-        };
-        // Once the run window is up (it opens when the form before it has
-        // closed), a 10 s test held at 45 mbar.
-        const auto pilote = [&] {
-            auto* attente = new QTimer(&w);
-            attente->start(10);
-            connect(attente, &QTimer::timeout, &w, [&, attente] {
-                if (!run->isVisible()) return;
-                attente->stop();
-                attente->deleteLater();
-                run->BtnStabilisationClick();
-                ticks(2, 20);
-                ticks(55, 55);  // 10 s of stabilisation in debug mode
-                ticks(55, 45);  // the test phase
-                ticks(5, 10);   // depressurisation
-            });
-        };
-        QTimer::singleShot(0, &w, [&] {
-            TSaisieNouveauTestForm* f = w.DialogueNouveauTest();
-            QVERIFY(f->isVisible());
-            for (const auto& [nom, texte] : {std::pair{"Diam", "300"}, {"Long", "25"}, {"Reg1", "R1"}}) {
-                auto* e = f->findChild<QLineEdit*>(QLatin1String(nom));
-                e->selectAll();
-                QTest::keyClicks(e, QLatin1String(texte));
-            }
-            f->findChild<QComboBox*>("ComboMater")->setCurrentText(QStringLiteral("PVC"));
-            QTest::mouseClick(f->findChild<QRadioButton*>("RadioMethode4"), Qt::LeftButton);
-            auto* duree = f->findChild<QLineEdit*>("EditDureeTest");
-            duree->selectAll();
-            QTest::keyClicks(duree, "10");
-            pilote();
-            f->findChild<QPushButton*>("BtnSuite")->click();
-        });
-        w.Action(QStringLiteral("NouvTestAirCana"))->trigger();
+        test::PiloteEssaiAir pilote(w);
+        QVERIFY(w.DialogueNouveauTest()->isHidden());
+        pilote.Lance();
         QCOMPARE(w.Rapport.NbTests(), 1);
         TTest& test = w.Rapport.Test(1);
         QCOMPARE(test.TypeTest, std::string("TEST A L'AIR DE CANALISATION"));
@@ -607,7 +567,7 @@ private slots:
         test.DateTest = "01/01/2001";
         test.Resultat.clear();
         d.reponses << Bouton::Ok;
-        pilote();
+        pilote.Arme();
         w.FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
         QCOMPARE(d.messages.last().texte, QStringLiteral("Etes-vous sûr de vouloir relancer ce test ?\r\n"
                                                          "Les données actuelles du test seront remplacées."));
