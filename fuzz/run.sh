@@ -23,18 +23,7 @@ JOBS=${QRV_JOBS:-2}
 # the stack traces of a fault.
 CLANG_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
-installe_manquants() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    local SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-}
+. scripts/paquets-debian.sh
 
 if [ "${1:-}" = --sanitize ]; then
   shift

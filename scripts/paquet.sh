@@ -14,16 +14,8 @@ PACKAGES=(
   dpkg-dev file                                     # dpkg-shlibdeps finds the package's dependencies
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installation de : ${missing[*]}" >&2
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/paquets-debian.sh
+installe_manquants "${PACKAGES[@]}"
 
 BUILD=${QRV_PAQUET_DIR:-build-paquet}
 JOBS=${QRV_JOBS:-2}

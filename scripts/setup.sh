@@ -18,16 +18,8 @@ PACKAGES=(
   xvfb xauth                                        # a display for screenshots and window checks
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/paquets-debian.sh
+installe_manquants "${PACKAGES[@]}"
 
 BUILD=${QRV_BUILD_DIR:-build}
 if [ ! -f "$BUILD/build.ninja" ]; then

@@ -34,18 +34,7 @@ PACKAGES=(
   strace                                     # which files the program opens
   cups cups-client printer-driver-cups-pdf   # the printer the program needs to start
 )
-installe_manquants() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installation de : ${missing[*]}" >&2
-    local sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-  fi
-}
+. scripts/paquets-debian.sh
 installe_manquants "${PACKAGES[@]}"
 
 DEB=${1:-$(ls -t build-paquet/quorvel2_*.deb 2>/dev/null | head -n 1 || true)}
