@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -48,6 +49,24 @@ std::string Commande(const std::string& ligne, int* statut) {
     const int brut = pclose(p);
     if (statut) *statut = WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
     return sortie;
+}
+
+std::optional<RenduPage> RendPage(const std::string& pdf, int page, bool gris) {
+    const std::string n = std::to_string(page), image = pdf + "-rendu-" + n;
+    Commande(std::string("pdftoppm ") + (gris ? "-gray " : "") + "-r 100 -singlefile -f " + n + " -l " + n + " " +
+             Cite(pdf) + " " + Cite(image));
+    std::ifstream f(image + (gris ? ".pgm" : ".ppm"), std::ios::binary);
+    RenduPage r;
+    r.canaux = gris ? 1 : 3;
+    std::string forme;
+    int maximum = 0;
+    f >> forme >> r.largeur >> r.hauteur >> maximum;
+    f.get();
+    r.octets.resize(static_cast<std::size_t>(r.largeur) * static_cast<std::size_t>(r.hauteur) *
+                    static_cast<std::size_t>(r.canaux));
+    f.read(r.octets.data(), static_cast<std::streamsize>(r.octets.size()));
+    if (forme != (gris ? "P5" : "P6") || maximum != 255 || !f) return std::nullopt;
+    return r;
 }
 
 LecturePdf::LecturePdf(const std::string& chemin) : chemin_(chemin) {

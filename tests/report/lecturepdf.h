@@ -25,6 +25,22 @@ struct LignePdf {
 // Standard output of a shell command; its exit status in `statut`.
 std::string Commande(const std::string& ligne, int* statut = nullptr);
 
+// A page as poppler renders it at 100 dots per inch: one byte per pixel in
+// grey, three (red, green, blue) in colour, rows from the top. Nothing when
+// the page cannot be rendered.
+struct RenduPage {
+    int largeur = 0, hauteur = 0, canaux = 1;
+    std::string octets;
+    const unsigned char* Pixel(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(octets.data()) +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur) + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(canaux);
+    }
+};
+std::optional<RenduPage> RendPage(const std::string& pdf, int page, bool gris);
+// Tenths of a millimetre (the report's unit) as a pixel of that rendering.
+inline double PixelDe(double unites) { return unites * 100.0 / 254.0; }
+
 class LecturePdf {
 public:
     explicit LecturePdf(const std::string& chemin);

@@ -29,24 +29,16 @@ std::string Joint(const std::vector<std::string>& mots, std::size_t debut, std::
 // poppler renders it at 100 dots per inch; the rectangle in tenths of a
 // millimetre from the page's top-left corner.
 int PlusSombre(const std::string& pdf, int page, double gauche, double haut, double droite, double bas) {
-    const std::string n = std::to_string(page), image = pdf + "-rendu";
-    Commande("pdftoppm -gray -r 100 -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + image + "'");
-    std::ifstream f(image + ".pgm", std::ios::binary);
-    std::string forme;
-    int largeur = 0, hauteur = 0, maximum = 0;
-    f >> forme >> largeur >> hauteur >> maximum;
-    f.get();
-    std::string gris(static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur), '\0');
-    f.read(gris.data(), static_cast<std::streamsize>(gris.size()));
-    if (forme != "P5" || maximum != 255 || !f) {
+    const auto rendu = RendPage(pdf, page, true);
+    if (!rendu) {
         ADD_FAILURE() << "page " << page << " of " << pdf << " not rendered";
         return -1;
     }
-    const auto pixel = [](double unites) { return static_cast<int>(std::ceil(unites * 100.0 / 254.0)); };
+    const auto pixel = [](double unites) { return static_cast<int>(std::ceil(PixelDe(unites))); };
     int sombre = 255;
-    for (int y = pixel(haut); y < std::min(hauteur, pixel(bas)); ++y)
-        for (int x = pixel(gauche); x < std::min(largeur, pixel(droite)); ++x)
-            sombre = std::min<int>(sombre, static_cast<unsigned char>(gris[static_cast<std::size_t>(y * largeur + x)]));
+    for (int y = pixel(haut); y < std::min(rendu->hauteur, pixel(bas)); ++y)
+        for (int x = pixel(gauche); x < std::min(rendu->largeur, pixel(droite)); ++x)
+            sombre = std::min<int>(sombre, *rendu->Pixel(x, y));
     return sombre;
 }
 

@@ -30,28 +30,18 @@ class PagesPdf : public ExportPdf {};
 // of red pixels inside a box (tenths of a millimetre from the page's top-left
 // corner, 5 units of margin) and outside it.
 std::pair<int, int> PixelsRouges(const std::string& pdf, int page, const Mot& boite) {
-    const std::string n = std::to_string(page), image = pdf + "-couleur";
-    Commande("pdftoppm -r 100 -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + image + "'");
-    std::ifstream f(image + ".ppm", std::ios::binary);
-    std::string forme;
-    int largeur = 0, hauteur = 0, maximum = 0;
-    f >> forme >> largeur >> hauteur >> maximum;
-    f.get();
-    std::string rvb(std::size_t(largeur) * std::size_t(hauteur) * 3, '\0');
-    f.read(rvb.data(), static_cast<std::streamsize>(rvb.size()));
-    if (forme != "P6" || maximum != 255 || !f) {
+    const auto rendu = RendPage(pdf, page, false);
+    if (!rendu) {
         ADD_FAILURE() << "page " << page << " of " << pdf << " not rendered";
         return {-1, -1};
     }
-    const auto pixel = [](double unites) { return unites * 100.0 / 254.0; };
-    const auto* octets = reinterpret_cast<const unsigned char*>(rvb.data());
     int dedans = 0, dehors = 0;
-    for (int y = 0; y < hauteur; ++y)
-        for (int x = 0; x < largeur; ++x) {
-            const auto* p = octets + (std::size_t(y) * std::size_t(largeur) + std::size_t(x)) * 3;
+    for (int y = 0; y < rendu->hauteur; ++y)
+        for (int x = 0; x < rendu->largeur; ++x) {
+            const unsigned char* p = rendu->Pixel(x, y);
             if (p[0] < 200 || p[1] > 90 || p[2] > 90) continue;
-            const bool dans = x >= pixel(boite.gauche - 5) && x <= pixel(boite.droite + 5) &&
-                              y >= pixel(boite.haut - 5) && y <= pixel(boite.bas + 5);
+            const bool dans = x >= PixelDe(boite.gauche - 5) && x <= PixelDe(boite.droite + 5) &&
+                              y >= PixelDe(boite.haut - 5) && y <= PixelDe(boite.bas + 5);
             ++(dans ? dedans : dehors);
         }
     return {dedans, dehors};
