@@ -19,13 +19,12 @@
 #include "courbe.h"
 #include "dialogues.h"
 #include "fleche.h"
+#include "qtexte.h"
 
 namespace qrv {
 namespace {
 
 QColor Qc(const CouleurCadran& c) { return QColor(c.r, c.g, c.b); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 
 // The countdown and the pressure of a page, "LEDLabel<n>" and "LEDPression<n>".

@@ -90,7 +90,7 @@ LigneBranchement TBranchTestModifDlg::Valeurs() const {
 
 void TBranchTestModifDlg::BtnOKClick() {
     if (const auto message = VerifieBranche(Valeurs())) {
-        dialogues_.Erreur(QString::fromUtf8(message->data(), qsizetype(message->size())));
+        dialogues_.Erreur(Q(*message));
         longueur_->setFocus();
         longueur_->selectAll();
         return;

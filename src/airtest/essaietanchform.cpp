@@ -47,8 +47,6 @@ const QString kLongueurTestee = QStringLiteral("Longueur testée (ml) :");
 const QColor kVert(0, 128, 0);
 const QColor kRouge(255, 0, 0);
 
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
 template <std::size_t N>
 QStringList Liste(const std::array<std::string_view, N>& textes) {
     QStringList l;

@@ -18,23 +18,21 @@ namespace {
 template <std::size_t N>
 QStringList Liste(const std::array<std::string_view, N>& textes) {
     QStringList l;
-    for (std::string_view t : textes) l << QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    for (std::string_view t : textes) l << Q(t);
     return l;
 }
-
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // A list control loaded by text look-up: a text that is not in the list
 // leaves it without a selection, unless the box takes free text.
 void ChoisitTexte(QComboBox* c, const std::string& texte) {
-    const int i = c->findText(qrv::Q(texte));
+    const int i = c->findText(Q(texte));
     if (i >= 0 || !c->isEditable()) c->setCurrentIndex(i);
-    else c->setEditText(qrv::Q(texte));
+    else c->setEditText(Q(texte));
 }
 
 // Writes a line edit only when its text differs, as the linking expects.
 void Ecrit(QLineEdit* e, const std::string& texte) {
-    if (e->text() != qrv::Q(texte)) e->setText(qrv::Q(texte));
+    if (e->text() != Q(texte)) e->setText(Q(texte));
 }
 
 // The material column of the branch grid is edited through a drop-down of
@@ -189,7 +187,7 @@ void TSaisieNouveauTestForm::Affiche() {
     affichage_ = true;
     Ecrit(ui_->Diam, definition_.Diametre());
     Ecrit(ui_->Long, definition_.Longueur());
-    if (ui_->ComboMater->currentText() != qrv::Q(definition_.Materiau())) ChoisitTexte(ui_->ComboMater, definition_.Materiau());
+    if (ui_->ComboMater->currentText() != Q(definition_.Materiau())) ChoisitTexte(ui_->ComboMater, definition_.Materiau());
     ui_->CBImpregnation->setEnabled(definition_.ImpregnationActive());
     ui_->CBImpregnation->setChecked(definition_.ImpregnationCochee());
     const std::array radios = {ui_->RadioMethode0, ui_->RadioMethode1, ui_->RadioMethode2, ui_->RadioMethode3,
@@ -210,7 +208,7 @@ void TSaisieNouveauTestForm::ChargeGrille(const TTest& test) {
     const GrilleBranchements g = qrv::ChargeGrille(test);
     for (int l = 0; l < kNbBranchementsMax; ++l)
         for (int c = 0; c < 4; ++c)
-            ui_->SGDefBranchements->setItem(l, c, new QTableWidgetItem(qrv::Q(g[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)])));
+            ui_->SGDefBranchements->setItem(l, c, new QTableWidgetItem(Q(g[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)])));
 }
 
 GrilleBranchements TSaisieNouveauTestForm::Grille() const {
@@ -226,7 +224,7 @@ void TSaisieNouveauTestForm::SGDefBranchementsClick(int ligne, int colonne) {
     GrilleBranchements g = Grille();
     if (!CopieLigneAuDessus(g, ligne + 1, colonne)) return;
     for (int c = 1; c < 4; ++c)
-        ui_->SGDefBranchements->item(ligne, c)->setText(qrv::Q(g[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(c)]));
+        ui_->SGDefBranchements->item(ligne, c)->setText(Q(g[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(c)]));
 }
 
 QWidget* TSaisieNouveauTestForm::Champ(ChampDefinition champ) const {

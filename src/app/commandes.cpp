@@ -228,11 +228,11 @@ void TMainWindow::NouvTestAirClick(GenreAir genre) {
     switch (VerifieEntree(liaison_->Connecte(), ModeDebug, etalonnage.annee, etalonnage.mois, etalonnage.jour,
                           Maintenant())) {
         case EntreeAir::LiaisonInterrompue:
-            dialogues_.Erreur(QString::fromUtf8(kMessageLiaison.data(), qsizetype(kMessageLiaison.size())));
+            dialogues_.Erreur(Q(kMessageLiaison));
             return;
         case EntreeAir::EtalonnageAncien:
             if (!dialogues_.OuiNon(GenreMessage::Avertissement,
-                                   QString::fromUtf8(kMessageEtalonnage.data(), qsizetype(kMessageEtalonnage.size()))))
+                                   Q(kMessageEtalonnage)))
                 return;
             break;
         case EntreeAir::Autorisee: break;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QImage;
@@ -13,7 +14,7 @@ class QWidget;
 
 namespace qrv {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 // A list of lines (remarks, mentions) as the text of a multi-line field, and

@@ -41,8 +41,6 @@ const QColor kBlanc(0xFF, 0xFF, 0xFF);
 
 constexpr int kLargeurNombre = 80;  // the numeric fields, in pixels
 
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
 QColor CouleurDe(CouleurVerdict c) {
     switch (c) {
         case CouleurVerdict::Vert: return kVert;
@@ -62,7 +60,7 @@ void Couleur(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 // Writes a line edit only when its text differs, so that typing keeps the
 // cursor where it is.
 void Ecrit(QLineEdit* e, const std::string& texte) {
-    if (e->text() != qrv::Q(texte)) e->setText(qrv::Q(texte));
+    if (e->text() != Q(texte)) e->setText(Q(texte));
 }
 
 template <std::size_t N>
@@ -86,9 +84,9 @@ QComboBox* ListeLibre(QWidget* parent, const char* nom, const QStringList& items
 
 // Selects the item of that text, or shows the text as typed.
 void ChoisitTexte(QComboBox* c, const std::string& texte) {
-    const int i = c->findText(qrv::Q(texte));
+    const int i = c->findText(Q(texte));
     if (i >= 0) c->setCurrentIndex(i);
-    c->setEditText(qrv::Q(texte));
+    c->setEditText(Q(texte));
 }
 
 QLineEdit* Champ(QWidget* parent, const char* nom, int largeur = kLargeurNombre) {
