@@ -29,6 +29,7 @@
 #include "listesair.h"
 #include "qtexte.h"
 #include "rapport.h"
+#include "saisieeau.h"
 #include "test.h"
 #include "vocabulaire.h"
 
@@ -215,13 +216,6 @@ QDate TSaisieDateTestDlg::Date() const { return datePick_->date(); }
 QTime TSaisieDateTestDlg::Heure() const { return timePick_->time(); }
 
 // --- The sheet -------------------------------------------------------------------
-
-bool TEssaiEtanchForm::EauModifiable(const TTest& test) {
-    const std::string& k = test.TypeTest;
-    const bool eau = k == kEauRegard || k == kEauCanalisation || k == kEauBranchementRegard ||
-                     k == kEauBranchementCanal || k == kEauBoiteBranchement;
-    return eau && test.Methode != kEauSansAppoint;
-}
 
 TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool modeDebug, Services services,
                                    QWidget* parent)
@@ -805,7 +799,7 @@ void TEssaiEtanchForm::BoutonBranchTestClick() {
 void TEssaiEtanchForm::BtnRelancerTestClick() {
     TTest* t = rapport_.TestCourant();
     if (!t) return;
-    if (EauModifiable(*t)) {
+    if (EstModifiableALEau(*t)) {
         if (services_.ModifierTestEau) services_.ModifierTestEau();
         return;
     }

@@ -75,11 +75,6 @@ public:
     // On the first showing only, ChargeEssai.
     void FormShow();
 
-    // Water tests whose record is changed by hand in the water window: the
-    // water kinds, except the protocol "SANS APPOINT". The main window's
-    // "M&odification d'un test à l'eau..." follows the same rule.
-    static bool EauModifiable(const TTest& test);
-
     // "Today" for the rerun; Maintenant unless a test sets another clock.
     void FixeHorloge(Horloge horloge) { horloge_ = std::move(horloge); }
 

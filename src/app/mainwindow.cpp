@@ -34,6 +34,7 @@
 #include "impressiondlg.h"
 #include "miseenpagedlg.h"
 #include "previewproform.h"
+#include "saisieeau.h"
 #include "saisienouveautestform.h"
 #include "saisietesteauform.h"
 #include "saisieetalonform.h"
@@ -453,7 +454,7 @@ void TMainWindow::MajMenus() {
     Action(QStringLiteral("VersZIP"))->setEnabled(!DossierEstNouveau());
     Action(QStringLiteral("SaisieEau"))->setEnabled(true);
     Action(QStringLiteral("ModifEau"))
-        ->setEnabled(surTest && Rapport.TestCourant() && TEssaiEtanchForm::EauModifiable(*Rapport.TestCourant()));
+        ->setEnabled(surTest && Rapport.TestCourant() && EstModifiableALEau(*Rapport.TestCourant()));
 }
 
 void TMainWindow::ValideAffichage() {

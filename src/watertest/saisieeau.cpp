@@ -94,6 +94,13 @@ void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
     nouveau.DateTest = precedent.DateTest;
 }
 
+bool EstModifiableALEau(const TTest& test) {
+    const std::string& k = test.TypeTest;
+    const bool eau = k == kEauRegard || k == kEauCanalisation || k == kEauBranchementRegard ||
+                     k == kEauBranchementCanal || k == kEauBoiteBranchement;
+    return eau && test.Methode != kEauSansAppoint;
+}
+
 std::optional<double> LitChampEau(std::string_view texte) {
     std::string t = "0";
     t += texte;

@@ -65,6 +65,11 @@ std::string_view MethodeEauAOuvrir(std::string_view methode);
 // method that is not a water one is replaced when the window opens).
 void PreRemplitTestEau(TTest& nouveau, const TTest& precedent);
 
+// A water test whose record is changed by hand in this window: the water
+// kinds ("BOITE DE BRANCHEMENT" included), except the method "SANS APPOINT",
+// whose test the console records.
+bool EstModifiableALEau(const TTest& test);
+
 // --- Numbers ------------------------------------------------------------------
 
 // A length, diameter or side as this window reads it: the number whose text

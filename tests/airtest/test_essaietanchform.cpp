@@ -23,6 +23,7 @@
 #include "dialoguesscript.h"
 #include "editbranchdlg.h"
 #include "essaietanchform.h"
+#include "saisieeau.h"
 #include "qtexte.h"
 #include "rapport.h"
 #include "test.h"
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(Texte("GroupeOuvrage"), QStringLiteral("Canalisation"));
         QCOMPARE(Texte("PDiff"), QString());
         QCOMPARE(Texte("EditCommune"), QStringLiteral("Lyon"));
-        QVERIFY(TEssaiEtanchForm::EauModifiable(t));
+        QVERIFY(EstModifiableALEau(t));
     }
 
     void resultBlock_data() {
