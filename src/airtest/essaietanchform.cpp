@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -469,9 +470,20 @@ void TEssaiEtanchForm::Construit() {
     droite->addWidget(groupeTest_, 1);
     droite->addLayout(bas);
 
-    auto* page = new QHBoxLayout(this);
+    // A page area narrower than the sheet (the window at its first size on a
+    // large screen) scrolls the sheet rather than cutting its labels.
+    auto* contenu = new QWidget;
+    auto* page = new QHBoxLayout(contenu);
     page->addLayout(gauche, 3);
     page->addLayout(droite, 2);
+    auto* defilement = new QScrollArea(this);
+    defilement->setObjectName(QStringLiteral("DefilementFeuille"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(contenu);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->addWidget(defilement);
 
     FiltreSaisieCp1252(this);
 }
