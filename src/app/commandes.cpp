@@ -256,11 +256,7 @@ void TMainWindow::AbandonneNouveauTest(bool modifieAvant) {
 void TMainWindow::NouveauTestEauManuelClick() {
     ValideAffichage();
     const bool modifieAvant = Rapport.Modifie;
-    // Tests are owned one by one: the last test stays where it is while the
-    // list grows.
-    const TTest* precedent = Rapport.NbTests() > 0 ? &Rapport.Test(Rapport.NbTests()) : nullptr;
-    TTest& test = Rapport.AjouteTest();
-    if (precedent) PreRemplitTestEau(test, *precedent);
+    TTest& test = AjouteTestEau(Rapport);
     if (saisieEau_->Execute(test) != QDialog::Accepted) {
         AbandonneNouveauTest(modifieAvant);
         return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "rapport.h"
 #include "vocabulaire.h"
 
 namespace qrv {
@@ -92,6 +93,15 @@ void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
     nouveau.Materiau = precedent.Materiau;
     nouveau.PressionDepart = precedent.PressionDepart;
     nouveau.DateTest = precedent.DateTest;
+}
+
+TTest& AjouteTestEau(TRapport& rapport) {
+    // Tests are owned one by one: the last test stays where it is while the
+    // list grows.
+    const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
+    TTest& nouveau = rapport.AjouteTest();
+    if (precedent) PreRemplitTestEau(nouveau, *precedent);
+    return nouveau;
 }
 
 bool EstModifiableALEau(const TTest& test) {

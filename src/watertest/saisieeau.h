@@ -20,6 +20,8 @@
 
 namespace qrv {
 
+class TRapport;
+
 // --- Vocabulary ---------------------------------------------------------------
 
 enum class GenreEau { Regard, Canalisation, BranchementRegard, BranchementCanalisation };
@@ -64,6 +66,9 @@ std::string_view MethodeEauAOuvrir(std::string_view methode);
 // operator, section, location, material, test pressure and date (a kind or
 // method that is not a water one is replaced when the window opens).
 void PreRemplitTestEau(TTest& nouveau, const TTest& precedent);
+// Appends a test to the dossier, pre-filled so from its last test; it
+// becomes the current test. The dossier's modified flag is left alone.
+TTest& AjouteTestEau(TRapport& rapport);
 
 // A water test whose record is changed by hand in this window: the water
 // kinds ("BOITE DE BRANCHEMENT" included), except the method "SANS APPOINT",
