@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string_view>
 
+#include "airrun.h"
 #include "courbe.h"
 #include "dialogues.h"
 #include "editbranchdlg.h"
@@ -102,17 +102,6 @@ void ChoisitTexte(QComboBox* c, const std::string& texte) {
     const int i = c->findText(Q(texte), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0 || !c->isEditable()) c->setCurrentIndex(i);
     else c->setEditText(Q(texte));
-}
-
-// A final pressure as the dossier holds it: rounded to 5 significant digits,
-// then written with one decimal.
-std::string PressionUneDecimale(double v) {
-    if (v != 0.0 && std::isfinite(v)) {
-        const int chiffres = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-        const double facteur = std::pow(10.0, 5 - chiffres);
-        v = std::round(v * facteur) / facteur;
-    }
-    return FormatReel("%.1f", v);
 }
 
 QLabel* Etiquette(QWidget* parent, const QString& texte, const char* nom = nullptr) {
@@ -949,7 +938,7 @@ void TEssaiEtanchForm::BtnChargeDonneesClick() {
         t->NbMesures = i + 1;
     }
     if (total > 0) {
-        t->PressionFinale = PressionUneDecimale(t->Mesures[static_cast<std::size_t>(total - 1)]);
+        t->PressionFinale = TextePression(t->Mesures[static_cast<std::size_t>(total - 1)]);
         pFinale_->setText(Q(t->PressionFinale) + QStringLiteral(" mB"));
     }
     TraceCourbe();
