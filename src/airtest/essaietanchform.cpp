@@ -883,15 +883,7 @@ void TEssaiEtanchForm::BtnChargeDonneesClick() {
         dialogues_.Erreur(QStringLiteral("Impossible de lire le fichier des mesures %1 :\r\n%2").arg(chemin, Q(erreur)));
         return;
     }
-    std::vector<std::string_view> lignes;
-    for (std::size_t debut = 0; debut < octets.size();) {
-        std::size_t fin = octets.find('\n', debut);
-        if (fin == std::string::npos) fin = octets.size();
-        std::string_view ligne(octets.data() + debut, fin - debut);
-        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
-        lignes.push_back(ligne);
-        debut = fin + 1;
-    }
+    const std::vector<std::string_view> lignes = DecoupeLignes(octets);
 
     const auto n = lignes.empty() ? std::nullopt : LitEntier(lignes[0]);
     if (!n || *n < 0) {

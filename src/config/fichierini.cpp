@@ -60,15 +60,7 @@ FichierIni FichierIni::DepuisOctets(std::string_view octets) {
     if (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
     const std::string texte = EstUtf8Valide(octets) ? std::string(octets) : Cp1252VersUtf8(octets);
     FichierIni ini;
-    std::size_t debut = 0;
-    while (debut < texte.size()) {
-        auto fin = texte.find('\n', debut);
-        if (fin == std::string::npos) fin = texte.size();
-        std::string ligne = texte.substr(debut, fin - debut);
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        ini.lignes_.push_back(std::move(ligne));
-        debut = fin + 1;
-    }
+    for (std::string_view ligne : DecoupeLignes(texte)) ini.lignes_.emplace_back(ligne);
     return ini;
 }
 

@@ -41,18 +41,6 @@ long ProprietaireDe(const std::string& nom) {
     return pid && *pid > 0 && *pid < 1'000'000'000 ? static_cast<long>(*pid) : 0;
 }
 
-std::vector<std::string> Lignes(const std::string& texte) {
-    std::vector<std::string> lignes;
-    std::size_t debut = 0;
-    while (debut <= texte.size()) {
-        const std::size_t fin = texte.find('\n', debut);
-        lignes.push_back(texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
-        if (fin == std::string::npos) break;
-        debut = fin + 1;
-    }
-    return lignes;
-}
-
 std::string Chemin(const std::string& dossier, long pid, std::string_view extension) {
     return dossier + std::string(kPrefixe) + std::to_string(pid) + std::string(extension);
 }
@@ -124,7 +112,7 @@ std::vector<CopieSecours> CopiesSecours::Abandonnees(const std::function<bool(lo
         std::string texte, erreur;
         std::error_code ec2;
         if (!fs::is_regular_file(c.fichier, ec2) || !LitFichier(it->path().string(), texte, erreur)) continue;
-        const std::vector<std::string> lignes = Lignes(texte);
+        const std::vector<std::string_view> lignes = DecoupeLignes(texte);
         if (lignes.size() < 3 || lignes[0].empty()) continue;
         c.dossier = lignes[0];
         c.date = lignes[1];

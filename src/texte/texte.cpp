@@ -215,4 +215,17 @@ std::string FormatReel(const char* format, double v) {
 
 void SeparateurDecimalPoint() { std::setlocale(LC_NUMERIC, "C"); }
 
+std::vector<std::string_view> DecoupeLignes(std::string_view texte) {
+    std::vector<std::string_view> lignes;
+    for (std::size_t debut = 0; debut < texte.size();) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string_view::npos) fin = texte.size();
+        std::string_view ligne = texte.substr(debut, fin - debut);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+        lignes.push_back(ligne);
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
 }  // namespace qrv

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrv {
 
@@ -48,6 +49,11 @@ double DateDelphi(int annee, int mois, int jour);
 // the millisecond, then its whole part toward zero, so that -0.5 (noon of
 // 30 December 1899) stays on that day. Nothing for a count that is no date.
 std::optional<Instant> DateDeJours(double jours);
+
+// The lines of a text file, without their line ends (line feed, or carriage
+// return and line feed); a last line feed opens no further line. Views into
+// `texte`.
+std::vector<std::string_view> DecoupeLignes(std::string_view texte);
 
 // A decimal number as the program reads one: optional blanks around it,
 // optional sign, "." as decimal separator, optional exponent; nothing else.

@@ -40,6 +40,20 @@ TEST(Nombres, ReadLikeTheProgramDoes) {
     EXPECT_EQ(LitEntier("4.2"), std::nullopt);
 }
 
+TEST(Lignes, FinsDeLigneDesDeuxSortes) {
+    using V = std::vector<std::string_view>;
+    const std::pair<std::string_view, V> cas[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\nb\r\n", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"a\rb", {"a\rb"}},  // a carriage return alone ends no line
+    };
+    for (const auto& [texte, lignes] : cas) EXPECT_EQ(DecoupeLignes(texte), lignes) << texte;
+}
+
 TEST(Dates, DelphiDayNumbersAndCalendar) {
     EXPECT_EQ(DateDelphi(1899, 12, 30), 0.0);
     EXPECT_EQ(DateDelphi(1900, 1, 1), 2.0);
