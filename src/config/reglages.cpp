@@ -28,14 +28,18 @@ std::string AvecSeparateur(std::string dossier) {
     return dossier;
 }
 
-// The folder every per-user settings file of the program lives under.
-std::string DossierConfiguration() {
+// A per-user base folder: the variable's path when it is absolute, else
+// `defaut` under the home folder; without a trailing separator.
+std::string DossierXdg(const char* variable, const char* defaut) {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') base = xdg;
-    else base = DossierPersonnel() + "/.config";
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') base = xdg;
+    else base = DossierPersonnel() + defaut;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base;
 }
+
+// The folder every per-user settings file of the program lives under.
+std::string DossierConfiguration() { return DossierXdg("XDG_CONFIG_HOME", "/.config"); }
 
 // The dossier folder always ends with the separator; an empty one (a
 // hand-edited file, a cleared field) would otherwise make every dialog
@@ -182,6 +186,8 @@ std::vector<std::string> MentionsDefaut() {
 }
 
 std::string DossierReglages() { return DossierConfiguration() + "/Quorvel2/"; }
+
+std::string DossierSecours() { return DossierXdg("XDG_STATE_HOME", "/.local/state") + "/Quorvel2/"; }
 
 std::string AncienFichierReglages() { return DossierConfiguration() + "/" + kAncienFichierReglages; }
 

@@ -73,6 +73,9 @@ std::vector<std::string> MentionsDefaut();
 // $XDG_CONFIG_HOME/Quorvel2/ (~/.config/Quorvel2/ by default), with the
 // trailing separator.
 std::string DossierReglages();
+// Where the recovery copies of unsaved dossiers are kept:
+// $XDG_STATE_HOME/Quorvel2/ (~/.local/state/Quorvel2/ by default).
+std::string DossierSecours();
 // Where the settings of older versions were kept: $XDG_CONFIG_HOME/Quorvel2.ini.
 std::string AncienFichierReglages();
 

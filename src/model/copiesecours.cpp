@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -21,12 +20,6 @@ namespace {
 constexpr std::string_view kPrefixe = "secours-";
 constexpr std::string_view kExtensionCopie = ".QRV";
 constexpr std::string_view kExtensionDescription = ".txt";
-
-// The folder of a path held by an environment variable, only when absolute.
-std::string Variable(const char* nom) {
-    const char* v = std::getenv(nom);
-    return v && v[0] == '/' ? std::string(v) : std::string();
-}
 
 // "secours-1234.txt" gives 1234; 0 for any other name.
 long ProprietaireDe(const std::string& nom) {
@@ -46,16 +39,6 @@ std::string Chemin(const std::string& dossier, long pid, std::string_view extens
 }
 
 }  // namespace
-
-std::string DossierSecours() {
-    std::string base = Variable("XDG_STATE_HOME");
-    if (base.empty()) {
-        std::string maison = Variable("HOME");
-        base = (maison.empty() ? std::string("/tmp") : maison) + "/.local/state";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/Quorvel2/";
-}
 
 bool ProcessusEnVie(long pid) {
     if (pid <= 0) return false;

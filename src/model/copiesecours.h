@@ -24,9 +24,6 @@ struct CopieSecours {
     long proprietaire = 0;    // the process that wrote it
 };
 
-// "$XDG_STATE_HOME/Quorvel2/", by default "~/.local/state/Quorvel2/".
-std::string DossierSecours();
-
 // Whether process `pid` is a running instance of this same program (the
 // same executable), so that a process number taken again by another program
 // does not hold a copy back.

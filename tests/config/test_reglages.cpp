@@ -62,6 +62,16 @@ TEST_F(Reglages_, DossierSuitXdgConfigHome) {
     EXPECT_EQ(DossierReglages(), Home() + "/.config/Quorvel2/");
 }
 
+// The recovery copies: $XDG_STATE_HOME when absolute, else under the home.
+TEST_F(Reglages_, DossierDesCopiesDeSecours) {
+    ::setenv("XDG_STATE_HOME", "/var/etat/", 1);
+    EXPECT_EQ(DossierSecours(), "/var/etat/Quorvel2/");
+    ::setenv("XDG_STATE_HOME", "relatif", 1);
+    EXPECT_EQ(DossierSecours(), Home() + "/.local/state/Quorvel2/");
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(DossierSecours(), Home() + "/.local/state/Quorvel2/");
+}
+
 TEST_F(Reglages_, CreationDuDossierAvecSesParents) {
     const std::string profond = racine_ + "/a/b/Quorvel2/";
     EXPECT_EQ(CreeDossierReglages(profond), std::nullopt);

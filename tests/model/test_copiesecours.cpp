@@ -94,18 +94,6 @@ TEST_F(Secours, MiseDeCoteSansRienEffacer) {
               (std::vector<std::string>{"ecartee-100-20261213-103005.QRV", "ecartee-100-20261213-103005.txt"}));
 }
 
-TEST_F(Secours, DossierDEtat) {
-    const char* etat = std::getenv("XDG_STATE_HOME");
-    const std::string avant = etat ? etat : "";
-    ::setenv("XDG_STATE_HOME", "/var/etat/", 1);
-    EXPECT_EQ(DossierSecours(), "/var/etat/Quorvel2/");
-    ::setenv("XDG_STATE_HOME", "relatif", 1);  // not absolute: ignored
-    EXPECT_EQ(DossierSecours(), std::string(std::getenv("HOME")) + "/.local/state/Quorvel2/");
-    ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(DossierSecours(), std::string(std::getenv("HOME")) + "/.local/state/Quorvel2/");
-    if (etat) ::setenv("XDG_STATE_HOME", avant.c_str(), 1);
-}
-
 // This program is running; a process that has ended is not; another program
 // is not this one.
 TEST(ProcessusEnVie, CeProgrammeSeulement) {
