@@ -95,9 +95,6 @@ public:
     // Fills the curve's image with white.
     void EffaceCourbe();
 
-    TSaisieDateTestDlg* DialogueDate() const { return dlgDate_; }
-    TEditBranchDlg* DialogueBranchements() const { return dlgBranch_; }
-
 signals:
     // The sheet has just marked the dossier modified.
     void DossierModifie();

@@ -124,8 +124,6 @@ public:
     TImpressionDlg* DialogueImpression() const { return impression_; }
     TPreviewProForm* Apercu() const { return apercu_; }
     TMiseEnPageDlg* DialogueMiseEnPage() const { return miseEnPage_; }
-    QPrinter& Imprimante() const { return *imprimante_; }
-    const CopiesSecours& Secours() const { return *secours_; }
     const ListeRecents& Recents() const { return recents_; }
     QLabel* Panneau(int i) const { return panneaux_.at(static_cast<size_t>(i)); }
 
