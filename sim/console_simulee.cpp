@@ -45,6 +45,12 @@ const char* NomOctet(unsigned char code) {
     return "?";
 }
 
+// A number in [0, 1) from the top 53 bits of one draw: every double it
+// gives is exact, and the same on every platform.
+double Tirage(std::mt19937_64& alea) {
+    return static_cast<double>(alea() >> 11) * 0x1.0p-53;
+}
+
 int Mbar(const std::string& donnees) {
     return static_cast<unsigned char>(donnees[0]) * 256 + static_cast<unsigned char>(donnees[1]);
 }
@@ -93,6 +99,7 @@ ConsoleSimulee::ConsoleSimulee(ReglagesConsole reglages, Journal journal)
       journal_(std::move(journal)),
       pression_(reglages_.pression),
       alea_(reglages_.graine),
+      aleaPertes_(reglages_.graine),
       enregistrement_(reglages_.enregistrement) {}
 
 void ConsoleSimulee::Recoit(std::string_view octets) {
@@ -117,6 +124,12 @@ std::string ConsoleSimulee::Emet() {
 std::optional<double> ConsoleSimulee::ProchaineEmission() const {
     if (aEmettre_.empty()) return std::nullopt;
     return std::max(0.0, aEmettre_.front().first - maintenant_);
+}
+
+void ConsoleSimulee::Seme(unsigned graine) {
+    reglages_.graine = graine;
+    alea_.seed(graine);
+    aleaPertes_.seed(graine);
 }
 
 bool ConsoleSimulee::Muette() const {
@@ -235,8 +248,16 @@ void ConsoleSimulee::Repond(const std::string& contenu, Nature nature) {
         return;
     }
     ++reponses_;
+    // One draw for every reply, lost or not: the n-th reply after the seed is
+    // lost or kept whatever the periodic loss does, and a higher probability
+    // loses the same replies and more.
+    const bool auHasard = Tirage(aleaPertes_) < reglages_.defauts.perteAleatoire;
     if (reglages_.defauts.perte > 0 && reponses_ % reglages_.defauts.perte == 0) {
         Journalise("   (reply " + std::to_string(reponses_) + " dropped)");
+        return;
+    }
+    if (auHasard) {
+        Journalise("   (reply " + std::to_string(reponses_) + " lost at random)");
         return;
     }
     std::string octets = Trame(contenu, nature, reglages_.defauts, alea_);

@@ -31,7 +31,7 @@ struct ReglagesConsole {
     double delai = 0.020;         // seconds between a command and its reply
     ParametresPression pression;
     Defauts defauts;
-    unsigned graine = 1;          // of the noise and filler bytes
+    unsigned graine = 1;          // of the noise and filler bytes and of the random losses
 };
 
 class ConsoleSimulee {
@@ -54,6 +54,10 @@ public:
     ModelePression& Pression() { return pression_; }
     Defauts& Pannes() { return reglages_.defauts; }
     double& Delai() { return reglages_.delai; }
+    // Draws the random bytes and losses afresh from `graine`, as a console
+    // started with that seed draws them from its start.
+    void Seme(unsigned graine);
+    unsigned Graine() const { return reglages_.graine; }
     bool Muette() const;
     // One line on the console's state, for the operator.
     std::string Etat() const;
@@ -75,6 +79,11 @@ private:
     Analyseur analyseur_;
     ModelePression pression_;
     std::mt19937 alea_;
+    // The losses have a generator of their own, so that switching noise or
+    // long frames on does not move them. Its raw output is specified by the
+    // standard, and the draw is made from it here: a seed gives the same
+    // losses with any standard library.
+    std::mt19937_64 aleaPertes_;
     std::string enregistrement_;
     std::deque<std::pair<double, std::string>> aEmettre_;
     double maintenant_ = 0.0;

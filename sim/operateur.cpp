@@ -2,7 +2,9 @@
 
 #include "texte.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -18,6 +20,9 @@ const char* const kAideOperateur = R"(commands:
   longues         over-long frames, on/off
   interrogation   "?" frames before replies, on/off
   perte K         drop every K-th reply (0: none)
+  perte-aleatoire P
+                  drop each reply with probability P, 0 to 1 (0: none)
+  graine N        draw the random bytes and losses afresh from seed N
   delai MS        reply delay in milliseconds
   etat            show the console's state
   aide            this list
@@ -32,13 +37,28 @@ std::string Bascule(bool& b, const char* nom) {
     return std::string(nom) + (b ? " on" : " off");
 }
 
-// Runs `applique` with the argument read as a number at least `min`.
-Action AvecNombre(double min, std::function<std::string(ConsoleSimulee&, double)> applique) {
-    return [min, applique](ConsoleSimulee& c, const std::string& arg) {
+// Runs `applique` with the argument read as a number from `min` to `max`;
+// otherwise answers `attendu`.
+Action Entre(double min, double max, const char* attendu,
+             std::function<std::string(ConsoleSimulee&, double)> applique) {
+    return [=](ConsoleSimulee& c, const std::string& arg) {
         const auto n = LitNombre(arg);
-        if (!n || *n < min) return std::string("expected a number");
+        if (!n || *n < min || *n > max) return std::string(attendu);
         return applique(c, *n);
     };
+}
+
+// Runs `applique` with the argument read as a number at least `min`.
+Action AvecNombre(double min, std::function<std::string(ConsoleSimulee&, double)> applique) {
+    return Entre(min, std::numeric_limits<double>::infinity(), "expected a number", std::move(applique));
+}
+
+std::string Graine(ConsoleSimulee& c, const std::string& arg) {
+    const auto n = LitEntier(arg);
+    if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max())
+        return "expected a whole number from 0 to 4294967295";
+    c.Seme(static_cast<unsigned>(*n));
+    return "seed " + std::to_string(*n) + ": random bytes and losses drawn afresh";
 }
 
 const std::map<std::string, Action>& Table() {
@@ -59,6 +79,12 @@ const std::map<std::string, Action>& Table() {
              c.Pannes().perte = static_cast<int>(v);
              return v >= 1 ? "every " + std::to_string(c.Pannes().perte) + "th reply dropped" : "no reply dropped";
          })},
+        {"perte-aleatoire", Entre(0, 1, "expected a probability from 0 to 1", [](ConsoleSimulee& c, double v) {
+             c.Pannes().perteAleatoire = v;
+             if (v <= 0) return std::string("no reply lost at random");
+             return "each reply lost with probability " + FormatReel("%g", v);
+         })},
+        {"graine", Graine},
         {"delai", AvecNombre(0, [](ConsoleSimulee& c, double v) {
              c.Delai() = v / 1000.0;
              return std::string("delay set");

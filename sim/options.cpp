@@ -2,7 +2,9 @@
 
 #include "texte.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace qrv::sim {
@@ -29,7 +31,9 @@ const char* const kUsage = R"(quorvel-console-sim: a pressure console on a pseud
   --trames-longues       frames of 45 characters, the reply in the last 30
   --interrogation        a "?" frame before every reply
   --perte K              drop every K-th reply
-  --graine N             seed of the random bytes (default 1)
+  --perte-aleatoire P    drop each reply with probability P, 0 to 1 (default 0)
+  --graine N             seed of the random bytes and losses, 0 to 4294967295
+                         (default 1: the same seed gives the same run)
   --journal FILE         log of the commands received (default standard error)
   --aide                 this text
 )";
@@ -50,6 +54,27 @@ bool Entier(const std::string& v, int& cible) {
     if (!n || *n < 0 || *n > 1000000) return false;
     cible = static_cast<int>(*n);
     return true;
+}
+
+bool Probabilite(const std::string& v, double& cible) {
+    const auto n = LitNombre(v);
+    if (!n || *n < 0.0 || *n > 1.0) return false;
+    cible = *n;
+    return true;
+}
+
+bool Graine(const std::string& v, unsigned& cible) {
+    const auto n = LitEntier(v);
+    if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) return false;
+    cible = static_cast<unsigned>(*n);
+    return true;
+}
+
+// What a bad value should have been, for the options whose range is not obvious.
+std::string Attendu(const std::string& option) {
+    if (option == "--perte-aleatoire") return " (expected a probability from 0 to 1)";
+    if (option == "--graine") return " (expected a whole number from 0 to 4294967295)";
+    return "";
 }
 
 // Options that take a value.
@@ -89,12 +114,8 @@ const std::map<std::string, Lecteur>& AvecValeur() {
              return true;
          }},
         {"--perte", [](auto& r, auto&, auto& v) { return Entier(v, r.console.defauts.perte); }},
-        {"--graine", [](auto& r, auto&, auto& v) {
-             int g = 0;
-             if (!Entier(v, g)) return false;
-             r.console.graine = static_cast<unsigned>(g);
-             return true;
-         }},
+        {"--perte-aleatoire", [](auto& r, auto&, auto& v) { return Probabilite(v, r.console.defauts.perteAleatoire); }},
+        {"--graine", [](auto& r, auto&, auto& v) { return Graine(v, r.console.graine); }},
     };
     return table;
 }
@@ -142,7 +163,7 @@ std::optional<ReglagesSim> LitOptions(const std::vector<std::string>& arguments,
         const auto o = AvecValeur().find(a);
         if (o == AvecValeur().end()) erreur = "unknown option " + a;
         else if (i + 1 == arguments.size()) erreur = a + " needs a value";
-        else if (!o->second(r, id, arguments[++i])) erreur = a + ": bad value \"" + arguments[i] + "\"";
+        else if (!o->second(r, id, arguments[++i])) erreur = a + ": bad value \"" + arguments[i] + "\"" + Attendu(a);
         if (!erreur.empty()) return std::nullopt;
         brut = brut || a == "--enregistrement";
     }

@@ -17,6 +17,7 @@ struct Defauts {
     bool tramesLongues = false;  // frames of 45 characters whose last 30 are the reply
     bool interrogation = false;  // a "?" frame before each reply
     int perte = 0;               // every k-th reply is dropped (0: none)
+    double perteAleatoire = 0.0; // each reply is dropped with this probability (0 to 1)
     std::optional<double> muetApres;  // silent from this many seconds after start
     bool muet = false;           // silent now
 };

@@ -79,12 +79,51 @@ TEST(SimOptions, ArgumentsRefuses) {
         {{"--etalonnage", "31/02/2008"}, "--etalonnage: bad value"},
         {{"--delai", "-5"}, "--delai: bad value"},
         {{"--fuite", "-1"}, "--fuite: bad value"},
+        {{"--perte-aleatoire", "-0.0001"}, "--perte-aleatoire: bad value \"-0.0001\" (expected a probability"},
+        {{"--perte-aleatoire", "1.0001"}, "--perte-aleatoire: bad value"},
+        {{"--perte-aleatoire", "0,5"}, "--perte-aleatoire: bad value"},
+        {{"--perte-aleatoire", "5%"}, "--perte-aleatoire: bad value"},
+        {{"--perte-aleatoire"}, "--perte-aleatoire needs a value"},
+        {{"--graine", "-1"}, "--graine: bad value \"-1\" (expected a whole number"},
+        {{"--graine", "4294967296"}, "--graine: bad value"},
+        {{"--graine", "2.5"}, "--graine: bad value"},
+        {{"--graine", "sept"}, "--graine: bad value"},
     };
     for (const auto& [arguments, message] : cas) {
         std::string erreur;
         EXPECT_FALSE(Lit(arguments, &erreur)) << message;
         EXPECT_EQ(erreur.rfind(message, 0), 0u) << erreur;
     }
+}
+
+// The random loss and its seed, at their limits and between them.
+TEST(SimOptions, PerteAleatoireEtGraine) {
+    const auto defaut = Lit({});
+    ASSERT_TRUE(defaut);
+    EXPECT_EQ(defaut->console.defauts.perteAleatoire, 0.0);
+    EXPECT_EQ(defaut->console.graine, 1u);
+
+    const struct {
+        const char* perte;
+        double probabilite;
+        const char* graine;
+        unsigned valeur;
+    } cas[] = {
+        {"0", 0.0, "0", 0u},
+        {"1", 1.0, "4294967295", 4294967295u},
+        {"0.05", 0.05, "+42", 42u},
+        {"5e-2", 0.05, "7", 7u},
+        {"1.0", 1.0, "1", 1u},
+    };
+    for (const auto& c : cas) {
+        std::string erreur;
+        const auto r = Lit({"--perte-aleatoire", c.perte, "--graine", c.graine}, &erreur);
+        ASSERT_TRUE(r) << c.perte << " " << c.graine << ": " << erreur;
+        EXPECT_DOUBLE_EQ(r->console.defauts.perteAleatoire, c.probabilite) << c.perte;
+        EXPECT_EQ(r->console.graine, c.valeur) << c.graine;
+    }
+    EXPECT_NE(std::string(kUsage).find("--perte-aleatoire P"), std::string::npos);
+    EXPECT_NE(std::string(kUsage).find("--graine N"), std::string::npos);
 }
 
 // "--version" alone is the program's version; with a value, the firmware of
@@ -131,6 +170,39 @@ TEST(SimOperateur, CommandesDeLEntreeStandard) {
     EXPECT_NE(CommandeOperateur(c, "aide").texte.find("quitter"), std::string::npos);
     EXPECT_TRUE(CommandeOperateur(c, "quitter").quitter);
     EXPECT_TRUE(CommandeOperateur(c, "  ").texte.empty());
+}
+
+// A bad value is answered and changes nothing; the probability and the seed
+// stay what they were.
+TEST(SimOperateur, PerteAleatoireEtGraine) {
+    ConsoleSimulee c(ReglagesConsole{});
+    const struct {
+        const char* ligne;
+        const char* reponse;
+        double probabilite;
+        unsigned graine;
+    } cas[] = {
+        {"perte-aleatoire 0.05", "each reply lost with probability 0.05", 0.05, 1u},
+        {"perte-aleatoire 1", "each reply lost with probability 1", 1.0, 1u},
+        {"perte-aleatoire 1.0001", "expected a probability from 0 to 1", 1.0, 1u},
+        {"perte-aleatoire -0.0001", "expected a probability from 0 to 1", 1.0, 1u},
+        {"perte-aleatoire", "expected a probability from 0 to 1", 1.0, 1u},
+        {"perte-aleatoire un", "expected a probability from 0 to 1", 1.0, 1u},
+        {"perte-aleatoire 0", "no reply lost at random", 0.0, 1u},
+        {"graine 4294967295", "seed 4294967295: random bytes and losses drawn afresh", 0.0, 4294967295u},
+        {"graine 0", "seed 0: random bytes and losses drawn afresh", 0.0, 0u},
+        {"graine 4294967296", "expected a whole number from 0 to 4294967295", 0.0, 0u},
+        {"graine -1", "expected a whole number from 0 to 4294967295", 0.0, 0u},
+        {"graine 2.5", "expected a whole number from 0 to 4294967295", 0.0, 0u},
+    };
+    for (const auto& k : cas) {
+        EXPECT_EQ(CommandeOperateur(c, k.ligne).texte, k.reponse) << k.ligne;
+        EXPECT_DOUBLE_EQ(c.Pannes().perteAleatoire, k.probabilite) << k.ligne;
+        EXPECT_EQ(c.Graine(), k.graine) << k.ligne;
+    }
+    const std::string aide = CommandeOperateur(c, "aide").texte;
+    EXPECT_NE(aide.find("perte-aleatoire P"), std::string::npos);
+    EXPECT_NE(aide.find("graine N"), std::string::npos);
 }
 
 }  // namespace

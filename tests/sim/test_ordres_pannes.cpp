@@ -135,6 +135,77 @@ TEST(SimPannes, UneReponseSurKPerdue) {
     EXPECT_EQ(recues, "RR-RR-R");
 }
 
+// Which of `n` measures get an answer: "R" received, "-" lost.
+std::string Recues(ConsoleSimulee& c, int n) {
+    std::string recues;
+    for (int i = 0; i < n; ++i) recues += Echange(c, Octets({0xB1})).empty() ? '-' : 'R';
+    return recues;
+}
+
+ReglagesConsole AvecPerteAleatoire(double probabilite, unsigned graine = 1) {
+    auto r = Reglages();
+    r.defauts.perteAleatoire = probabilite;
+    r.graine = graine;
+    return r;
+}
+
+TEST(SimPannes, PerteAleatoireSelonLaProbabilite) {
+    const struct {
+        double probabilite;
+        long minimum, maximum;  // replies lost out of 1000
+    } cas[] = {{0.0, 0, 0}, {0.05, 20, 80}, {0.5, 440, 560}, {1.0, 1000, 1000}};
+    for (const auto& k : cas) {
+        ConsoleSimulee c(AvecPerteAleatoire(k.probabilite));
+        const std::string recues = Recues(c, 1000);
+        const long perdues = std::count(recues.begin(), recues.end(), '-');
+        EXPECT_GE(perdues, k.minimum) << k.probabilite;
+        EXPECT_LE(perdues, k.maximum) << k.probabilite;
+    }
+}
+
+// A seed gives the same losses run after run, whatever the other faults draw
+// and on any standard library; another seed gives others.
+TEST(SimPannes, PerteAleatoireRepeteeParLaGraine) {
+    ConsoleSimulee a(AvecPerteAleatoire(0.3, 7)), b(AvecPerteAleatoire(0.3, 7)), autre(AvecPerteAleatoire(0.3, 8));
+    b.Pannes().garbage = true;
+    b.Pannes().tramesLongues = true;
+    const std::string recues = Recues(a, 200);
+    EXPECT_EQ(Recues(b, 200), recues);
+    EXPECT_NE(Recues(autre, 200), recues);
+
+    // The first losses of the default seed, drawn from the raw output of the
+    // 64-bit Mersenne Twister that the standard specifies.
+    ConsoleSimulee defaut(AvecPerteAleatoire(0.3));
+    EXPECT_EQ(Recues(defaut, 24), "--R-RRR-RR-RR-R--RR--RRR");
+}
+
+// The periodic loss keeps its rhythm, and the random one loses the same
+// replies as without it.
+TEST(SimPannes, PerteAleatoireEtPeriodiqueEnsemble) {
+    ConsoleSimulee seule(AvecPerteAleatoire(0.2, 3));
+    auto r = AvecPerteAleatoire(0.2, 3);
+    r.defauts.perte = 4;
+    ConsoleSimulee ensemble(r);
+    const std::string attendues = Recues(seule, 400), recues = Recues(ensemble, 400);
+    for (std::size_t i = 0; i < recues.size(); ++i)
+        EXPECT_EQ(recues[i], (i + 1) % 4 == 0 ? '-' : attendues[i]) << "reply " << i + 1;
+}
+
+// From standard input: "graine N" then the same probability loses what a
+// console started with that seed loses.
+TEST(SimPannes, PerteAleatoireDepuisLEntreeStandard) {
+    ConsoleSimulee c(Reglages());
+    Recues(c, 10);  // the generators have moved on
+    CommandeOperateur(c, "perte-aleatoire 1");
+    EXPECT_EQ(Recues(c, 5), "-----");
+    CommandeOperateur(c, "perte-aleatoire 0");
+    EXPECT_EQ(Recues(c, 5), "RRRRR");
+    CommandeOperateur(c, "graine 11");
+    CommandeOperateur(c, "perte-aleatoire 0.4");
+    ConsoleSimulee semee(AvecPerteAleatoire(0.4, 11));
+    EXPECT_EQ(Recues(c, 100), Recues(semee, 100));
+}
+
 TEST(SimPannes, MuetteApresNSecondesPuisParle) {
     auto r = Reglages();
     r.defauts.muetApres = 10.0;
