@@ -1,5 +1,7 @@
 #include "rejoueair.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -9,12 +11,16 @@
 #include "commandes.h"
 #include "commanderapport.h"
 #include "fichiersur.h"
+#include "liaison.h"
 #include "rapport.h"
 #include "reglages.h"
 #include "texte.h"
 #include "vocabulaire.h"
 
 namespace qrv::cli {
+
+static_assert(kMaxLecturesParLigne * kPeriodeTickMs == 24LL * 60 * 60 * 1000, "24 h of run ticks per line");
+
 namespace {
 
 struct Options {
@@ -78,9 +84,21 @@ struct Lecture {
     long long fois;
 };
 
+// "nan", "inf" or "infinity", signed or not, in any case: what a program
+// writes for a value that is no finite number.
+bool EstNonFini(std::string mot) {
+    if (!mot.empty() && (mot[0] == '+' || mot[0] == '-')) mot.erase(0, 1);
+    for (char& c : mot) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return mot == "nan" || mot == "inf" || mot == "infinity";
+}
+
 // Lines "PRESSURE" or "PRESSURE COUNT"; blank lines and "#" lines skipped.
+// The pressure is finite and within kPressionLisibleMaxMb, the count a whole
+// number from 1 to kMaxLecturesParLigne, and all counts together do not
+// exceed kMaxLectures; otherwise the line is named and nothing is returned.
 std::optional<std::vector<Lecture>> LitLectures(const std::string& texte, const std::string& nom, std::ostream& erreurs) {
     std::vector<Lecture> lectures;
+    long long total = 0;
     std::istringstream flux(texte);
     std::string ligne;
     for (int numero = 1; std::getline(flux, ligne); ++numero) {
@@ -89,27 +107,28 @@ std::optional<std::vector<Lecture>> LitLectures(const std::string& texte, const 
         std::string pression, fois, reste;
         mots >> pression >> fois >> reste;
         if (pression.empty() || pression[0] == '#') continue;
+        auto Refus = [&](const std::string& quoi) {
+            erreurs << "qrv: " << nom << ", line " << numero << ": " << quoi << '\n';
+            return std::nullopt;
+        };
         const auto p = LitNombre(pression);
         const auto n = fois.empty() ? std::optional<long long>(1) : LitEntier(fois);
-        if (!p || !n || *n < 0 || !reste.empty()) {
-            erreurs << "qrv: " << nom << ", line " << numero << ": expected PRESSURE or PRESSURE COUNT\n";
-            return std::nullopt;
-        }
+        // A count too large for a whole number, or with a fraction, is still a number.
+        const bool compteLu = n || LitNombre(fois);
+        if ((!p && !EstNonFini(pression)) || !compteLu || !reste.empty())
+            return Refus("expected PRESSURE or PRESSURE COUNT");
+        if (!p || !std::isfinite(*p) || std::fabs(*p) > kPressionLisibleMaxMb)
+            return Refus("the pressure must be a finite number from " + FormatReel("%.0f", -kPressionLisibleMaxMb) +
+                         " to " + FormatReel("%.0f", kPressionLisibleMaxMb) + " mbar");
+        if (!n || *n < 1 || *n > kMaxLecturesParLigne)
+            return Refus("the count must be a whole number from 1 to " + std::to_string(kMaxLecturesParLigne) +
+                         " (24 h of readings)");
+        total += *n;
+        if (total > kMaxLectures)
+            return Refus("more than " + std::to_string(kMaxLectures) + " readings in all (7 days of readings)");
         lectures.push_back({*p, *n});
     }
     return lectures;
-}
-
-std::string Decrit(const Evenement& e) {
-    switch (e.type) {
-        case Evenement::Type::Phase: return "phase " + std::to_string(e.phase);
-        case Evenement::Type::FlecheMonte: return std::string("fleche-monte ") + (e.actif ? "on" : "off");
-        case Evenement::Type::FlecheDescend: return std::string("fleche-descend ") + (e.actif ? "on" : "off");
-        case Evenement::Type::Console: return "console " + OctetsHex(e.texte);
-        case Evenement::Type::Resultat: return "resultat " + e.texte;
-        case Evenement::Type::Depressurisation: return std::string("depressurisation ") + (e.actif ? "debut" : "fin");
-    }
-    return {};
 }
 
 bool EstEssaiAir(std::string_view type) {
@@ -121,6 +140,16 @@ bool EstEssaiAir(std::string_view type) {
 
 int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
     const Options o = LitOptions(args);
+    // Checked before anything is read: the dossier written must replace
+    // neither the dossier read nor the readings file, under any of their names.
+    if (MemeFichier(o.dossier, o.sortie)) {
+        erreurs << "Impossible d'enregistrer le fichier " << o.sortie << " : c'est le document lu.\n";
+        return kEchec;
+    }
+    if (MemeFichier(o.pressions, o.sortie)) {
+        erreurs << "Impossible d'enregistrer le fichier " << o.sortie << " : c'est le fichier des pressions lu.\n";
+        return kEchec;
+    }
     TRapport rapport;
     if (const ResultatFichier r = rapport.Ouvre(o.dossier); !r) {
         erreurs << r.message << '\n';
@@ -135,9 +164,8 @@ int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::o
         erreurs << "qrv: test " << o.test << " is not an air test (" << test.TypeTest << ")\n";
         return kEchec;
     }
-    if (!LitParametres(test)) {
-        erreurs << "qrv: test " << o.test
-                << ": the start pressure, the tolerated drop or the duration is not a number\n";
+    if (const auto erreur = ErreurParametres(test)) {
+        erreurs << "qrv: test " << o.test << ": " << *erreur << '\n';
         return kEchec;
     }
     std::string texte, raison;
@@ -157,7 +185,7 @@ int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::o
     std::string journal;
     long long tick = 0;
     auto Note = [&](const SortieRun& s) {
-        for (const Evenement& e : s.evenements) journal += std::to_string(tick) + " " + Decrit(e) + "\n";
+        for (const Evenement& e : s.evenements) journal += std::to_string(tick) + " " + DecritEvenement(e) + "\n";
     };
     Note(run.Affiche(0));
     if (o.phaseTest) Note(run.Suivant(0, true));

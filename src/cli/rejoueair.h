@@ -8,6 +8,14 @@
 
 namespace qrv::cli {
 
+// Bounds of the readings file, past which it is refused before the run
+// starts; a pressure no console reads (kPressionLisibleMaxMb) is refused too.
+// One line holds at most 24 h of 200 ms ticks (432000), the whole file 7 days
+// of them: the tick counter and the simulated time stay far from any
+// overflow, and a replay ends in seconds, not for ever.
+inline constexpr long long kMaxLecturesParLigne = 24LL * 60 * 60 * 1000 / 200;
+inline constexpr long long kMaxLectures = 7 * kMaxLecturesParLigne;
+
 // args[0] is "rejoue-air". Throws ErreurUsage for a wrong command line.
 int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs);
 

@@ -44,10 +44,12 @@ protected:
         DossierTemporaire::TearDown();
     }
 
-    Sortie Rejoue(const std::string& lectures, std::vector<std::string> options) {
+    // `cible`: the file given to -o, a full path.
+    Sortie Rejoue(const std::string& lectures, std::vector<std::string> options, std::string cible = {}) {
         Ecrit(Chemin("lectures.txt"), lectures);
+        if (cible.empty()) cible = Chemin("SORTIE.QRV");
         std::vector<std::string> args = {"rejoue-air", Chemin("ENTREE.QRV"), "--pressions", Chemin("lectures.txt"),
-                                         "-o", Chemin("SORTIE.QRV"), "--test", "2"};
+                                         "-o", cible, "--test", "2"};
         args.insert(args.end(), options.begin(), options.end());
         std::ostringstream sortie, erreurs;
         const int statut = cli::Execute(args, sortie, erreurs);
@@ -180,8 +182,107 @@ TEST_F(RejoueAir, DureeQuiNEstPasUnNombre) {
     ASSERT_TRUE(r.Enregistre());
     const Sortie s = Rejoue("95\n", {});
     EXPECT_EQ(s.statut, cli::kEchec);
-    EXPECT_NE(s.erreurs.find("not a number"), std::string::npos);
+    EXPECT_NE(s.erreurs.find("doivent être des nombres"), std::string::npos);
 }
+
+// Readings files at and past their bounds. `ligne`: the line the message
+// names, 0 when the file is accepted.
+struct Bornes {
+    const char* nom;
+    std::string lectures;
+    int ligne;
+    std::string motif;  // the message after "line N: "
+};
+void PrintTo(const Bornes& b, std::ostream* os) { *os << b.nom; }
+
+std::string Fois(const std::string& ligne, int n) {
+    std::string texte;
+    for (int i = 0; i < n; ++i) texte += ligne;
+    return texte;
+}
+
+const std::string kParLigne = std::to_string(cli::kMaxLecturesParLigne);
+const std::string kCompte = "the count must be a whole number from 1 to 432000 (24 h of readings)";
+const std::string kPression = "the pressure must be a finite number from -100000 to 100000 mbar";
+
+class BornesDesLectures : public RejoueAir, public testing::WithParamInterface<Bornes> {};
+
+TEST_P(BornesDesLectures, AccepteesOuRefuseesEnNommantLaLigne) {
+    const Bornes& b = GetParam();
+    const Sortie s = Rejoue(b.lectures, {"--phase-test"});
+    if (b.ligne == 0) {
+        ASSERT_EQ(s.statut, cli::kSucces) << s.erreurs;
+        EXPECT_TRUE(std::filesystem::exists(Chemin("SORTIE.QRV")));
+        return;
+    }
+    EXPECT_EQ(s.statut, cli::kEchec);
+    EXPECT_EQ(s.sortie, "");
+    EXPECT_EQ(s.erreurs, "qrv: " + Chemin("lectures.txt") + ", line " + std::to_string(b.ligne) + ": " + b.motif + "\n");
+    EXPECT_FALSE(std::filesystem::exists(Chemin("SORTIE.QRV")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BornesDesLectures,
+    testing::Values(
+        Bornes{"compte_zero", "95 0\n", 1, kCompte},
+        Bornes{"compte_negatif", "95\n95 -3\n", 2, kCompte},
+        Bornes{"compte_au_maximum", "10 " + kParLigne + "\n", 0, ""},
+        Bornes{"compte_un_de_plus", "10 " + std::to_string(cli::kMaxLecturesParLigne + 1) + "\n", 1, kCompte},
+        Bornes{"compte_1e18", "# long\n\n95 1000000000000000000\n", 3, kCompte},
+        Bornes{"compte_au_dela_des_entiers", "95 99999999999999999999\n", 1, kCompte},
+        Bornes{"compte_fractionnaire", "95 2.5\n", 1, kCompte},
+        Bornes{"total_au_maximum", Fois("10 " + kParLigne + "\n", 7), 0, ""},
+        Bornes{"total_un_de_plus", Fois("10 " + kParLigne + "\n", 7) + "# encore\n10\n", 9,
+               "more than 3024000 readings in all (7 days of readings)"},
+        Bornes{"pression_1e308", "1e308\n", 1, kPression},
+        Bornes{"pression_nan", "95\nnan\n", 2, kPression},
+        Bornes{"pression_inf", "-inf 3\n", 1, kPression},
+        Bornes{"pression_infinity", "95 2\nInfinity\n", 2, kPression},
+        Bornes{"pression_au_maximum", "100000\n-100000\n10\n", 0, ""},
+        Bornes{"pression_au_dela", "100000.1\n", 1, kPression},
+        Bornes{"pression_negative_au_dela", "95\n-100001 2\n", 2, kPression},
+        Bornes{"pression_hors_des_doubles", "1e400\n", 1, "expected PRESSURE or PRESSURE COUNT"},
+        Bornes{"compte_pas_un_nombre", "95 nan\n", 1, "expected PRESSURE or PRESSURE COUNT"}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+// The dossier written replaces neither the dossier read nor the readings
+// file, whatever name -o gives them; nothing is written.
+struct Garde {
+    const char* nom;
+    std::string cible;  // in the scratch folder
+    std::string raison;
+};
+void PrintTo(const Garde& g, std::ostream* os) { *os << g.nom; }
+
+class GardeDeLaSortie : public RejoueAir, public testing::WithParamInterface<Garde> {};
+
+TEST_P(GardeDeLaSortie, RefuseSansRienEcrire) {
+    const Garde& g = GetParam();
+    Ecrit(Chemin("lectures.txt"), "95\n");
+    std::filesystem::create_symlink(Chemin("ENTREE.QRV"), Chemin("lien.QRV"));
+    std::filesystem::create_hard_link(Chemin("ENTREE.QRV"), Chemin("physique.QRV"));
+    std::filesystem::create_symlink("lectures.txt", Chemin("lien.txt"));
+    const std::string dossier = Lit(Chemin("ENTREE.QRV"));
+    const auto noms = test::NomsDans(Chemin("."));
+    const std::string cible = Chemin(g.cible);
+    const Sortie s = Rejoue("95\n", {}, cible);
+    EXPECT_EQ(s.statut, cli::kEchec);
+    EXPECT_EQ(s.sortie, "");
+    EXPECT_EQ(s.erreurs, "Impossible d'enregistrer le fichier " + cible + " : " + g.raison + "\n");
+    EXPECT_EQ(Lit(Chemin("ENTREE.QRV")), dossier);
+    EXPECT_EQ(Lit(Chemin("lectures.txt")), "95\n");
+    EXPECT_EQ(test::NomsDans(Chemin(".")), noms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, GardeDeLaSortie,
+    testing::Values(Garde{"le_dossier", "ENTREE.QRV", "c'est le document lu."},
+                    Garde{"autre_chemin_du_dossier", "./ENTREE.QRV", "c'est le document lu."},
+                    Garde{"lien_vers_le_dossier", "lien.QRV", "c'est le document lu."},
+                    Garde{"lien_physique_du_dossier", "physique.QRV", "c'est le document lu."},
+                    Garde{"les_lectures", "lectures.txt", "c'est le fichier des pressions lu."},
+                    Garde{"lien_vers_les_lectures", "lien.txt", "c'est le fichier des pressions lu."}),
+    [](const auto& i) { return std::string(i.param.nom); });
 
 }  // namespace
 }  // namespace qrv
