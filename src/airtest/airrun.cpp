@@ -14,8 +14,7 @@ namespace {
 // beyond it still runs, its later samples are not kept.
 constexpr long long kMaxMesures = 24LL * 3600 * kMesuresParSeconde;
 
-constexpr double kSeuilSousPression = 10.0;    // mbar, pressure test
-constexpr double kSeuilSousVide = -5.0;        // mbar, vacuum test; also its safe pressure
+constexpr double kSeuilSousVide = -5.0;        // mbar, vacuum test: its safe pressure
 
 // A whole number toward zero, kept in a range any command or counter holds.
 long long Tronque(long double v) { return static_cast<long long>(std::clamp(v, -1e15L, 1e15L)); }
@@ -31,12 +30,12 @@ std::string Decompte(int secondes) {
     return b;
 }
 
-const char* kMessageLiaisonPerdue =
-    "La transmission avec le matériel de test a été interrompue pendant l'essai.\r\n"
-    "L'essai est arrêté et reste NON EFFECTUE ; les mesures déjà prises sont conservées.";
-const char* kMessageSansMesure =
-    "Le testeur ne transmet plus de mesure de pression depuis plus de 3 secondes.\r\n"
-    "L'essai est arrêté et reste NON EFFECTUE ; les mesures déjà prises sont conservées.";
+std::string MessageSansMesure(std::int64_t delaiMs) {
+    return "Le testeur ne transmet plus de mesure de pression depuis plus de " + std::to_string(delaiMs / 1000) +
+           " secondes.\r\nL'essai est arrêté et reste NON EFFECTUE ; les mesures déjà prises sont conservées.";
+}
+
+bool Lisible(double p) { return std::isfinite(p) && std::fabs(p) <= kPressionLisibleMaxMb; }
 
 }  // namespace
 
@@ -46,6 +45,8 @@ long long ArrondiPairLong(double v) {
 }
 
 std::string TextePression(double p) {
+    if (!std::isfinite(p)) return "0.0";
+    p = std::clamp(p, -kPressionLisibleMaxMb, kPressionLisibleMaxMb);
     char b[64];
     const double a = std::fabs(p);
     if (a >= 1e4) {
@@ -61,6 +62,15 @@ std::string TextePression(double p) {
     std::string s = b;
     if (s.rfind("-0.0", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
+}
+
+std::string TextePressionFinale(double p, double pL, bool conforme) {
+    std::string s = TextePression(p);
+    const double lu = std::fabs(LitNombre(s).value_or(p)), limite = std::fabs(pL), a = std::fabs(p);
+    if (conforme ? lu >= limite : lu < limite) return s;
+    // Tenths toward the verdict's side of the limit, the sign kept.
+    const double dixiemes = conforme ? std::ceil(a * 10.0 - 1e-9) : std::floor(a * 10.0 + 1e-9);
+    return TextePression(std::copysign(dixiemes / 10.0, p));
 }
 
 std::string CommandeNG(char commande, long long valeur) {
@@ -127,6 +137,34 @@ std::optional<ParametresEssai> LitParametres(const TTest& test) {
     const auto p0 = LitNombre(test.PressionDepart), dp = LitNombre(test.ChutePression), T = LitNombre(test.DureeTest);
     if (!p0 || !dp || !T) return std::nullopt;
     return ParametresEssai{*p0, *dp, *p0 >= 0 ? *p0 - *dp : *p0 + *dp, *T};
+}
+
+std::string DecritEvenement(const Evenement& e) {
+    switch (e.type) {
+        case Evenement::Type::Phase: return "phase " + std::to_string(e.phase);
+        case Evenement::Type::FlecheMonte: return std::string("fleche-monte ") + (e.actif ? "on" : "off");
+        case Evenement::Type::FlecheDescend: return std::string("fleche-descend ") + (e.actif ? "on" : "off");
+        case Evenement::Type::Console: return "console " + OctetsHex(e.texte);
+        case Evenement::Type::Resultat: return "resultat " + e.texte;
+        case Evenement::Type::Depressurisation: return std::string("depressurisation ") + (e.actif ? "debut" : "fin");
+    }
+    return {};
+}
+
+std::optional<std::string> ErreurParametres(const TTest& test) {
+    const auto param = LitParametres(test);
+    if (!param)
+        return std::string("La pression de départ, la chute de pression tolérée et la durée de l'essai doivent être "
+                           "des nombres.");
+    if (param->dp < 0)
+        return "La chute de pression tolérée (" + test.ChutePression + " mB) ne peut pas être négative.";
+    if (!Lisible(param->p0) || !Lisible(param->dp) || !Lisible(param->pL))
+        return "La pression de départ (" + test.PressionDepart + " mB) ou la chute de pression tolérée (" +
+               test.ChutePression + " mB) n'est pas mesurable par une console (au plus " +
+               std::to_string(static_cast<long>(kPressionLisibleMaxMb)) + " mB).";
+    if (!(param->T > 0 && param->T <= kDureeMaxS))
+        return "La durée de l'essai (" + test.DureeTest + " s) doit être comprise entre 1 seconde et 24 heures.";
+    return std::nullopt;
 }
 
 std::optional<std::string_view> VerdictDeFermeture(int phase) {
@@ -231,16 +269,54 @@ std::string DeroulementAir::LEDPression() const {
 }
 
 SortieRun DeroulementAir::Mesure(double pression, std::int64_t t) {
+    if (!Lisible(pression)) return Rend();
     pression_ = pression;
     derniereMesure_ = t;
+    if (depressurisation_ && std::fabs(pression) < plusBasse_ - kBaisseSensibleMb) {
+        plusBasse_ = std::fabs(pression);
+        derniereBaisse_ = t;
+    }
     VerifieDepressurisation(t);
     return Rend();
+}
+
+SortieRun DeroulementAir::Reconnexion(std::int64_t) {
+    connecte_ = true;
+    if (fermee_ || !Ng()) return Rend();
+    if (depressurisation_) Envoie(octet::Degonfle, options_.pressionMaxDegonflage);
+    else if (phase_ == 2) Envoie(octet::Pressurise, Tronque(Fois(1.1L, param_.p0)));
+    else if (phase_ == 4 && attenteDepart_) Envoie(octet::DegonflageLent, Tronque(param_.p0));
+    return Rend();
+}
+
+std::int64_t DeroulementAir::DelaiSansMesure() const {
+    return std::max<std::int64_t>(kDelaiSansMesureMs, 3LL * options_.periodeAcquisitionMs);
+}
+
+// The last reading is older than the link takes to bring the next one.
+bool DeroulementAir::MesurePerimee(std::int64_t t) const {
+    return t - derniereMesure_ > static_cast<std::int64_t>(options_.periodeAcquisitionMs) + options_.attenteReponseMs;
+}
+
+bool DeroulementAir::LectureInterrompue(std::int64_t t) const {
+    return !options_.modeDebug && (!connecte_ || MesurePerimee(t));
 }
 
 std::optional<SortieRun> DeroulementAir::DemarreStabilisation(std::int64_t t, bool connecte,
                                                               const std::optional<ValeursConsole>& console) {
     if (fermee_ || !btnStabilisation_ || depressurisation_ || (!connecte && !options_.modeDebug)) return std::nullopt;
     FixeFlecheDescend(false);
+    // From here the record holds this run's figures, and only these: nothing
+    // of an earlier run stays beside the new verdict.
+    demarre_ = true;
+    const Instant maintenant = options_.horloge();
+    test_.DateTest = FormatDate(maintenant);
+    test_.HeureTest = FormatHeure(maintenant);
+    test_.NbMesures = 0;
+    test_.Mesures.clear();
+    test_.DureeEffective.clear();
+    test_.PressionFinale = TextePression(pression_);
+    test_.Stabilisation = "0mn 0s";
     if (console) {
         test_.NumConsole = console->Numero;
         const auto& d = console->DateEtalonnage;
@@ -258,6 +334,7 @@ std::optional<SortieRun> DeroulementAir::DemarreStabilisation(std::int64_t t, bo
 }
 
 SortieRun DeroulementAir::Tick(std::int64_t t, bool connecte) {
+    FixeConnecte(connecte);
     if (fermee_) return Rend();
     VerifieDepressurisation(t);
     // A tick that falls due while the tick that started a depressurisation
@@ -267,9 +344,10 @@ SortieRun DeroulementAir::Tick(std::int64_t t, bool connecte) {
         chrono_.RemetAZero(t);
         chrono_.Demarre(t);
     }
-    sousPression_ = (pression_ > kSeuilSousPression && param_.p0 >= 0) || (pression_ < kSeuilSousVide && param_.p0 < 0);
+    // Under pressure means beyond the pressure the depressurisation brings it back to.
+    sousPression_ = AttenteNecessaire();
     if (phase_ == 2 && TickStabilisation(t)) return Rend();
-    if (phase_ == 4 && TickEssai(t, connecte)) return Rend();
+    if (phase_ == 4 && TickEssai(t)) return Rend();
     Rafraichit(t);
     return Rend();
 }
@@ -302,10 +380,12 @@ bool DeroulementAir::TickStabilisation(std::int64_t t) {
 }
 
 // True when the tick was handed to a depressurisation, which finishes it.
-bool DeroulementAir::TickEssai(std::int64_t t, bool connecte) {
-    // A frozen reading must not pass for a pressure that holds.
-    if (!options_.modeDebug && (!connecte || t - derniereMesure_ > kDelaiSansMesureMs)) {
-        LecturesInterrompues(t, !connecte);
+bool DeroulementAir::TickEssai(std::int64_t t) {
+    // A frozen reading must not pass for a pressure that holds for long; a
+    // shorter gap (a lost reply, a reconnection) keeps the test going, on the
+    // link's own state meanwhile, whatever it is.
+    if (!options_.modeDebug && t - derniereMesure_ > DelaiSansMesure()) {
+        LecturesInterrompues(t);
         return true;
     }
     const double p = std::fabs(pression_);
@@ -319,12 +399,14 @@ bool DeroulementAir::TickEssai(std::int64_t t, bool connecte) {
         }
         return false;
     }
+    // The verdict at the end of the test time waits for a current reading.
+    if (tempsEcoule_ / 20 + 1 >= ticksEssai_ && !options_.modeDebug && MesurePerimee(t)) return false;
     tempsEcoule_ += 20;
-    const int n = tempsEcoule_ / 20;
+    const int n = static_cast<int>(std::min<std::int64_t>(tempsEcoule_ / 20, ticksEssai_));
     if (ticksEssai_ > test_.NbMesures) test_.NbMesures = n;
     const int i = test_.NbMesures - 1;
     if (i >= 0 && i < room_) test_.Mesures[static_cast<std::size_t>(i)] = static_cast<float>(pression_);
-    const int duree = tempsEcoule_ / 100;
+    const int duree = static_cast<int>(tempsEcoule_ / 100);
     test_.DureeEffective = std::to_string(duree);
     if (duree > 0 && tempsEcoule_ % 100 == 0) sortie_.redessineCourbe = true;
     if (p >= std::fabs(param_.pL)) {
@@ -334,7 +416,7 @@ bool DeroulementAir::TickEssai(std::int64_t t, bool connecte) {
         FixePhase(5);
         chrono_.Arrete(t);
         FixeResultat(kNonConforme);
-        test_.PressionFinale = TextePression(pression_);
+        test_.PressionFinale = TextePressionFinale(pression_, param_.pL, false);
         sortie_.redessineCourbe = duree > 0;
         // A depressurisation already under way (STOP, closing) carries on alone.
         if (depressurisation_) return false;
@@ -345,14 +427,14 @@ bool DeroulementAir::TickEssai(std::int64_t t, bool connecte) {
         FixePhase(5);
         chrono_.Arrete(t);
         led2_ = "00:00";
-        test_.PressionFinale = TextePression(pression_);
+        test_.PressionFinale = TextePressionFinale(pression_, param_.pL, true);
     }
     return false;
 }
 
-void DeroulementAir::LecturesInterrompues(std::int64_t t, bool liaisonPerdue) {
+void DeroulementAir::LecturesInterrompues(std::int64_t t) {
     lecturesPerdues_ = true;
-    message_ = liaisonPerdue ? kMessageLiaisonPerdue : kMessageSansMesure;
+    message_ = MessageSansMesure(DelaiSansMesure());
     attenteDepart_ = false;
     labAttenteVisible_ = false;
     FixePhase(5);
@@ -419,12 +501,6 @@ SortieRun DeroulementAir::Suivant(std::int64_t t, bool confirme) {
     return Rend();
 }
 
-bool DeroulementAir::Precedent() {
-    if (fermee_ || page_ != 2 || phase_ == 2 || phase_ == 3) return false;
-    page_ = 1;
-    return true;
-}
-
 void DeroulementAir::Completion(std::int64_t t) { Depressuriser(t, Suite::Completion, true); }
 
 bool DeroulementAir::AttenteNecessaire() const {
@@ -438,6 +514,8 @@ void DeroulementAir::Depressuriser(std::int64_t t, Suite suite, bool ticksSuspen
     FixeFlecheMonte(false);
     if (Ng()) Envoie(octet::Degonfle, options_.pressionMaxDegonflage);
     depressurisation_ = Depressurisation{suite, ticksSuspendus};
+    plusBasse_ = std::fabs(pression_);
+    derniereBaisse_ = t;
     // Once the operator gave up waiting for readings, the run does not wait again.
     if (attenteAbandonnee_) FinDepressurisation(t, false);
     else VerifieDepressurisation(t);
@@ -515,8 +593,12 @@ bool DeroulementAir::AttenteSansLecture(std::int64_t t) const {
     return depressurisation_ && t - derniereMesure_ > kDelaiDepressurisationMs;
 }
 
+bool DeroulementAir::PressionBloquee(std::int64_t t) const {
+    return depressurisation_ && t - derniereBaisse_ > kDelaiSansBaisseMs;
+}
+
 SortieRun DeroulementAir::TermineAttente(std::int64_t t) {
-    if (!AttenteSansLecture(t)) return Rend();
+    if (!SortieProposee(t)) return Rend();
     // The console keeps its own deflation target: it is not told to stop.
     attenteAbandonnee_ = true;
     FinDepressurisation(t, false);
@@ -525,7 +607,7 @@ SortieRun DeroulementAir::TermineAttente(std::int64_t t) {
 
 void DeroulementAir::Indicateur(std::int64_t t) {
     if (!chrono_.EnMarche()) return;
-    if (phase_ == 4) led2_ = Decompte(dureeDecompte_ - tempsEcoule_ / 100);
+    if (phase_ == 4) led2_ = Decompte(dureeDecompte_ - static_cast<int>(tempsEcoule_ / 100));
     else led1_ = Decompte(dureeDecompte_ - chrono_.Secondes(t));
 }
 

@@ -27,11 +27,20 @@ inline constexpr int kPeriodeTickMs = 200;
 inline constexpr int kMesuresParSeconde = 5;
 inline constexpr int kStabilisationS = 300;
 inline constexpr int kStabilisationDebugS = 10;
-// During the test phase, readings older than this end the test (not in debug mode).
-inline constexpr int kDelaiSansMesureMs = 3000;
-// During a depressurisation, after this long without a reading the operator
-// may end the wait.
+// During the test phase, a gap in the readings ends the test only when it
+// lasts longer than this, or than three acquisition periods when that is
+// longer (not in debug mode). A lost reply costs the link a whole probe cycle
+// of the four console types, about 8 s, and a second one during it as much
+// again: such gaps must not cost the operator the test.
+inline constexpr int kDelaiSansMesureMs = 20000;
+// During a depressurisation, after this long without a reading, or this long
+// without the pressure falling, the operator may end the wait.
 inline constexpr int kDelaiDepressurisationMs = 10000;
+inline constexpr int kDelaiSansBaisseMs = 30000;
+// A fall smaller than this is console noise, not a deflation.
+inline constexpr double kBaisseSensibleMb = 0.5;
+// The longest test the run accepts: a whole day.
+inline constexpr int kDureeMaxS = 24 * 3600;
 
 // Nearest integer, halves to the even neighbour.
 long long ArrondiPairLong(double v);
@@ -39,6 +48,12 @@ long long ArrondiPairLong(double v);
 // A pressure in fixed notation with one decimal, at most 5 significant digits
 // ("95.0", "-84.9", "12346.0").
 std::string TextePression(double p);
+
+// The final pressure of a test beside its verdict: rounded as TextePression,
+// except where that would contradict the verdict against the limit pL. A
+// failed test never reads at or beyond its limit (84.97 under an 85 limit is
+// "84.9", not "85.0"); a passed one never reads short of it.
+std::string TextePressionFinale(double p, double pL, bool conforme);
 
 // Three command bytes of the byte family: the command, then value div 256
 // and value mod 256.
@@ -77,6 +92,10 @@ struct ParametresEssai {
 };
 // p0, Δp and T of the record; nullopt when one of them is not a number.
 std::optional<ParametresEssai> LitParametres(const TTest& test);
+// Why the record cannot be run, for the operator (a pressure or a drop no
+// console reads, a duration of no time or of more than a day); nullopt when
+// it can.
+std::optional<std::string> ErreurParametres(const TTest& test);
 
 // Verdict written when the run is closed in a given phase (nullopt: unchanged).
 std::optional<std::string_view> VerdictDeFermeture(int phase);
@@ -86,6 +105,8 @@ struct OptionsRun {
     bool modeDebug = false;        // readings from the slider: no link checks
     int stabilisationS = 0;        // 0: 300 s, or 10 s in debug mode
     std::int32_t pressionMaxDegonflage = 15;  // safe pressure of a pressure test
+    int periodeAcquisitionMs = 100;           // the link's pause after each reply
+    int attenteReponseMs = 1500;              // how long the link waits for a reply
     std::function<Instant()> horloge = Maintenant;  // date and time of the test
 };
 
@@ -96,6 +117,10 @@ struct Evenement {
     bool actif = false;   // arrows on, depressurisation start
     std::string texte;    // Console: the bytes; Resultat: the verdict
 };
+
+// An event as the command-line tools print it: "phase 4", "fleche-monte on",
+// "console B9 00 6E", "resultat CONFORME", "depressurisation debut".
+std::string DecritEvenement(const Evenement& e);
 
 // What one call produced.
 struct SortieRun {
@@ -114,10 +139,18 @@ public:
     // current pressure 0.
     SortieRun Affiche(std::int64_t maintenant);
 
-    // A reading arrived from the console (or the debug slider moved).
+    // A reading arrived from the console (or the debug slider moved). A
+    // value no console reads (not finite, beyond kPressionLisibleMaxMb) is
+    // not a reading.
     SortieRun Mesure(double pression, std::int64_t maintenant);
-    // The 200 ms run tick. `connecte`: the console link is established.
+    // The 200 ms run tick. `connecte`: the console link is established. A
+    // lost link only shows; the readings' gap decides the test's fate.
     SortieRun Tick(std::int64_t maintenant, bool connecte = true);
+    // The link came back: the console was identified again, which stopped
+    // whatever it was doing. The order of the current phase goes again.
+    SortieRun Reconnexion(std::int64_t maintenant);
+    // The link's state, as it changes between ticks.
+    void FixeConnecte(bool connecte) { connecte_ = connecte; }
 
     // "Pressurisation & stabilisation". Refused (nullopt) without a link
     // unless in debug mode, or while the button is disabled. `console`: the
@@ -132,9 +165,6 @@ public:
     // Starts the test phase (the window checks SuivantActif() first; a replay
     // may start it from phase 0). Refused in phase 2 without the Yes.
     SortieRun Suivant(std::int64_t maintenant, bool confirme);
-    // "Précédent": refused in phases 2 and 3.
-    bool Precedent();
-
     // STOP: depressurisation, then phase 1 and the window closes.
     SortieRun Stop(std::int64_t maintenant);
 
@@ -143,8 +173,14 @@ public:
     bool QuestionFermeture() const { return sousPression_ && phase_ != 5; }
     SortieRun Ferme(std::int64_t maintenant, bool annule = true);
 
-    // The emergency window's way out: accepted only when AttenteSansLecture().
+    // The emergency window's way out, accepted only while the wait may be
+    // stuck: no reading for kDelaiDepressurisationMs, or readings that have
+    // not fallen for kDelaiSansBaisseMs.
     bool AttenteSansLecture(std::int64_t maintenant) const;
+    bool PressionBloquee(std::int64_t maintenant) const;
+    bool SortieProposee(std::int64_t maintenant) const {
+        return AttenteSansLecture(maintenant) || PressionBloquee(maintenant);
+    }
     SortieRun TermineAttente(std::int64_t maintenant);
 
     // The indicator tick: countdowns from the stopwatch.
@@ -154,7 +190,14 @@ public:
     int PhaseEssai() const { return phase_; }
     bool SousPression() const { return sousPression_; }
     bool AttenteDepart() const { return attenteDepart_; }
-    int TempsEcoule() const { return tempsEcoule_; }
+    std::int64_t TempsEcoule() const { return tempsEcoule_; }
+    // The run was started ("Pressurisation & stabilisation" accepted): the
+    // record holds this run's figures.
+    bool Demarre() const { return demarre_; }
+    // The pressure shown is not current: the link is lost, or the last
+    // reading is older than a poll period plus the reply wait. The window
+    // then shows no pressure and no guidance.
+    bool LectureInterrompue(std::int64_t maintenant) const;
     int DureeDecompte() const { return dureeDecompte_; }
     int Page() const { return page_; }
     bool Fermee() const { return fermee_; }
@@ -208,7 +251,9 @@ private:
     SortieRun Rend();
 
     bool TickStabilisation(std::int64_t t);
-    bool TickEssai(std::int64_t t, bool connecte);
+    bool TickEssai(std::int64_t t);
+    bool MesurePerimee(std::int64_t t) const;
+    std::int64_t DelaiSansMesure() const;
     void Rafraichit(std::int64_t t);
     void PasseALaPhaseTest(std::int64_t t);
     void Completion(std::int64_t t);
@@ -218,7 +263,7 @@ private:
     void FinDepressurisation(std::int64_t t, bool envoieStop);
     void Suivre(std::int64_t t, Suite suite);
     void Fermeture(std::int64_t t);
-    void LecturesInterrompues(std::int64_t t, bool liaisonPerdue);
+    void LecturesInterrompues(std::int64_t t);
     bool Ng() const { return options_.consoleNG && param_.p0 >= 0; }
     double SeuilSecurite() const;
 
@@ -230,13 +275,17 @@ private:
     int phase_ = 0;
     bool sousPression_ = false;
     bool attenteDepart_ = false;
-    int tempsEcoule_ = 0;  // hundredths of a second
+    std::int64_t tempsEcoule_ = 0;  // hundredths of a second
     int dureeDecompte_ = 0;
     int room_ = 0;         // samples the store was sized for
     int ticksEssai_ = 0;   // ticks the test phase lasts: T x 5
     Chrono chrono_;
     double pression_ = 0.0;
     std::int64_t derniereMesure_ = 0;
+    bool connecte_ = true;
+    bool demarre_ = false;
+    double plusBasse_ = 0.0;          // during a depressurisation: the lowest |p| seen
+    std::int64_t derniereBaisse_ = 0;  // when it was last lower
     std::optional<Depressurisation> depressurisation_;
     bool attenteAbandonnee_ = false;
     bool lecturesPerdues_ = false;

@@ -31,12 +31,13 @@ TArretUrgenceForm::TArretUrgenceForm(QWidget* parent)
     ligne->addWidget(pression_);
     ligne->addStretch();
     colonne->addLayout(ligne);
-    sansLecture_ = new QLabel(QStringLiteral("Aucune mesure ne parvient de la console."), this);
+    sansLecture_ = new QLabel(this);
+    sansLecture_->setObjectName(QStringLiteral("LabAttenteBloquee"));
     fin_ = new QPushButton(QStringLiteral("&Terminer l'attente..."), this);
     fin_->setObjectName(QStringLiteral("BtnTermineAttente"));
     colonne->addWidget(sansLecture_);
     colonne->addWidget(fin_);
-    ProposeFin(false);
+    ProposeFin({});
     connect(fin_, &QPushButton::clicked, this, [this] {
         if (TermineAttente) TermineAttente();
     });
@@ -49,7 +50,7 @@ TArretUrgenceForm::TArretUrgenceForm(QWidget* parent)
 
 void TArretUrgenceForm::Montre() {
     fermetureAutorisee_ = false;
-    ProposeFin(false);
+    ProposeFin({});
     adjustSize();
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         const QRect zone = ecran->availableGeometry();
@@ -69,9 +70,10 @@ void TArretUrgenceForm::Ferme() {
 
 void TArretUrgenceForm::FixePression(const QString& texte) { pression_->setText(texte); }
 
-void TArretUrgenceForm::ProposeFin(bool propose) {
-    sansLecture_->setVisible(propose);
-    fin_->setVisible(propose);
+void TArretUrgenceForm::ProposeFin(const QString& raison) {
+    sansLecture_->setText(raison);
+    sansLecture_->setVisible(!raison.isEmpty());
+    fin_->setVisible(!raison.isEmpty());
 }
 
 void TArretUrgenceForm::closeEvent(QCloseEvent* e) {

@@ -21,9 +21,10 @@ public:
     void Montre();        // centred horizontally, 5 pixels from the top
     void Ferme();         // the run allows the close
     void FixePression(const QString& texte);  // "95.0 mB"
-    // No reading for a while: the way out appears; `terminer` runs once the
-    // operator confirmed.
-    void ProposeFin(bool propose);
+    // The wait may be stuck (no reading for a while, or a pressure that no
+    // longer falls): the way out appears under `raison`, and TermineAttente
+    // runs when it is pressed. An empty reason hides it.
+    void ProposeFin(const QString& raison);
     std::function<void()> TermineAttente;
 
     QLabel* Texte() const { return texte_; }

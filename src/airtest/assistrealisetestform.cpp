@@ -26,6 +26,13 @@ namespace {
 
 QColor Qc(const CouleurCadran& c) { return QColor(c.r, c.g, c.b); }
 
+// What the pressure displays show while no current reading is known.
+const QString kSansPression = QStringLiteral("  ---.-");
+
+const QString kAvisLiaison = QStringLiteral(
+    "Liaison avec la console interrompue : reconnexion en cours...\n"
+    "La pression n'est plus mesurée ; l'essai continue si les mesures reprennent.");
+
 
 // The countdown and the pressure of a page, "LEDLabel<n>" and "LEDPression<n>".
 QVBoxLayout* Afficheurs(QWidget* page, const char* n, TAfficheurLED*& decompte, TAfficheurLED*& pression) {
@@ -57,37 +64,52 @@ TAssistRealiseTestForm::TAssistRealiseTestForm(Dialogues& dialogues, LiaisonRun 
     horloge_ = [this] { return depuis_.elapsed(); };
 
     auto* grille = new QGridLayout(this);
+    labLiaison_ = new QLabel(kAvisLiaison, this);
+    labLiaison_->setObjectName(QStringLiteral("LabLiaison"));
+    labLiaison_->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+    labLiaison_->setAlignment(Qt::AlignCenter);
+    labLiaison_->hide();
+    grille->addWidget(labLiaison_, 0, 0, 1, 2);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(PagePressurisation());
     pages_->addWidget(PageEssai());
-    grille->addWidget(pages_, 0, 0);
+    grille->addWidget(pages_, 1, 0);
 
     auto* cote = new QVBoxLayout;
     urgenceBtn_ = new TBoutonStop(this);
     urgenceBtn_->setObjectName(QStringLiteral("UrgenceBtn"));
+    // STOP is pressed with the mouse only: with the focus, the Space meant
+    // for "Pressurisation & stabilisation" would interrupt the next test.
+    urgenceBtn_->setFocusPolicy(Qt::NoFocus);
     cote->addWidget(urgenceBtn_, 0, Qt::AlignHCenter);
     curseur_ = new QSlider(Qt::Vertical, this);
     curseur_->setObjectName(QStringLiteral("CurseurDebug"));
     cote->addWidget(curseur_, 1, Qt::AlignHCenter);
-    grille->addLayout(cote, 0, 1);
+    grille->addLayout(cote, 1, 1);
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     precedent_ = new QPushButton(QStringLiteral("Précédent"), this);
     suivant_ = new QPushButton(QStringLiteral("Suivant"), this);
     annuler_ = new QPushButton(QStringLiteral("Annuler"), this);
+    precedent_->setObjectName(QStringLiteral("BtnPrecedent"));
+    suivant_->setObjectName(QStringLiteral("BtnSuivant"));
+    annuler_->setObjectName(QStringLiteral("BtnAnnuler"));
     for (QPushButton* b : {precedent_, suivant_, annuler_}) {
         b->setAutoDefault(false);
         boutons->addWidget(b);
     }
-    grille->addLayout(boutons, 1, 0, 1, 2);
+    grille->addLayout(boutons, 2, 0, 1, 2);
 
     urgence_ = new TArretUrgenceForm(this);
     urgence_->TermineAttente = [this] {
-        if (!run_ || !run_->AttenteSansLecture(Maintenant())) return;
-        if (dialogues_.ConfirmeDestruction(QStringLiteral(
-                "Aucune mesure ne parvient de la console : la pression de la section n'est pas connue.\r\n"
-                "Vérifiez que la section est à l'air libre.\r\nTerminer l'attente de la dépressurisation ?")))
+        if (!run_ || !run_->SortieProposee(Maintenant())) return;
+        const QString etat =
+            run_->AttenteSansLecture(Maintenant())
+                ? QStringLiteral("Aucune mesure ne parvient de la console : la pression de la section n'est pas connue.")
+                : QStringLiteral("La pression de la section ne baisse plus : la console ne la dégonfle pas.");
+        if (dialogues_.ConfirmeDestruction(etat + QStringLiteral("\r\nVérifiez que la section est à l'air libre.\r\n"
+                                                                 "Terminer l'attente de la dépressurisation ?")))
             Applique(run_->TermineAttente(Maintenant()));
     };
 
@@ -98,7 +120,6 @@ TAssistRealiseTestForm::TAssistRealiseTestForm(Dialogues& dialogues, LiaisonRun 
     connect(&timerLed_, &QTimer::timeout, this, &TAssistRealiseTestForm::TimerLedTimer);
     connect(btnStabilisation_, &QPushButton::clicked, this, &TAssistRealiseTestForm::BtnStabilisationClick);
     connect(suivant_, &QPushButton::clicked, this, &TAssistRealiseTestForm::SuivantClick);
-    connect(precedent_, &QPushButton::clicked, this, &TAssistRealiseTestForm::PrecedentClick);
     connect(annuler_, &QPushButton::clicked, this, &QWidget::close);
     connect(urgenceBtn_, &QAbstractButton::clicked, this, &TAssistRealiseTestForm::UrgenceBtnClick);
     connect(curseur_, &QSlider::valueChanged, this, [this](int v) { NouvelleMesure(v); });
@@ -146,8 +167,10 @@ QWidget* TAssistRealiseTestForm::PageEssai() {
     return page;
 }
 
-void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options) {
+void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options, const QString& nom) {
     test_ = &test;
+    setWindowTitle(nom.isEmpty() ? QStringLiteral("Réalisation de l'essai à l'air")
+                                 : QStringLiteral("Réalisation de l'essai à l'air - ") + nom);
     options_ = options;
     messageMontre_ = false;
     run_ = std::make_unique<DeroulementAir>(test, std::move(options));
@@ -166,11 +189,14 @@ void TAssistRealiseTestForm::FormShow(TTest& test, OptionsRun options) {
     }
     curseur_->setVisible(options_.modeDebug);
     graphTest_->clear();
+    urgence_->FixePression(QStringLiteral("0 mb"));
     Applique(affiche);
+    // Each run opens on its first action.
+    btnStabilisation_->setFocus();
 }
 
-void TAssistRealiseTestForm::Execute(TTest& test, OptionsRun options) {
-    FormShow(test, std::move(options));
+void TAssistRealiseTestForm::Execute(TTest& test, OptionsRun options, const QString& nom) {
+    FormShow(test, std::move(options), nom);
     timerSerie_.start();
     timerLed_.start();
     exec();
@@ -179,10 +205,16 @@ void TAssistRealiseTestForm::Execute(TTest& test, OptionsRun options) {
     test_ = nullptr;
 }
 
-void TAssistRealiseTestForm::NouvelleMesure(double pression) {
-    if (!run_) return;
-    urgence_->FixePression(Q(TextePression(pression)) + QStringLiteral(" mB"));
+void TAssistRealiseTestForm::NouvelleMesure(double pression, const QString& texte) {
+    if (!run_ || !isVisible()) return;
+    urgence_->FixePression(texte.isEmpty() ? Q(TextePression(pression)) + QStringLiteral(" mB") : texte);
     Applique(run_->Mesure(pression, Maintenant()));
+}
+
+void TAssistRealiseTestForm::ConnexionChange(bool connecte) {
+    if (!run_ || !isVisible()) return;
+    run_->FixeConnecte(connecte);
+    Applique(connecte ? run_->Reconnexion(Maintenant()) : SortieRun{});
 }
 
 void TAssistRealiseTestForm::TimerSerieTimer() {
@@ -201,7 +233,13 @@ void TAssistRealiseTestForm::TimerLedTimer() {
     labAttente_->Clignote();
     led1_->FixeTexte(Q(run_->LEDLabel1()));
     led2_->FixeTexte(Q(run_->LEDLabel2()));
-    urgence_->ProposeFin(run_->EnDepressurisation() && run_->AttenteSansLecture(Maintenant()));
+    const std::int64_t t = Maintenant();
+    urgence_->ProposeFin(!run_->EnDepressurisation() ? QString()
+                         : run_->AttenteSansLecture(t) ? QStringLiteral("Aucune mesure ne parvient de la console.")
+                         : run_->PressionBloquee(t)
+                             ? QStringLiteral("La pression ne baisse plus depuis 30 secondes.")
+                             : QString());
+    Rafraichit();
 }
 
 void TAssistRealiseTestForm::BtnStabilisationClick() {
@@ -225,10 +263,6 @@ void TAssistRealiseTestForm::SuivantClick() {
                                      QStringLiteral("La durée de stabilisation n'est pas terminée !\r\n"
                                                     "Etes-vous sûr de vouloir passer à la phase suivante ?"));
     if (confirme) Applique(run_->Suivant(Maintenant(), true));
-}
-
-void TAssistRealiseTestForm::PrecedentClick() {
-    if (run_ && run_->Precedent()) Rafraichit();
 }
 
 void TAssistRealiseTestForm::UrgenceBtnClick() {
@@ -282,17 +316,23 @@ void TAssistRealiseTestForm::RedessineCourbe() {
 
 void TAssistRealiseTestForm::Rafraichit() {
     const DeroulementAir& r = *run_;
-    const double p = r.PressionActuelle();
+    // A pressure that is no longer measured is not shown, nor the guidance
+    // drawn from it; the notice says why, until the readings come back.
+    const bool interrompue = r.LectureInterrompue(Maintenant());
+    labLiaison_->setVisible(interrompue && !r.Fermee());
+    const EchelleCadran& e = r.Cadran();
+    const double p = interrompue ? (e.aiguilleEnBas ? e.minimum : e.maximum) : r.PressionActuelle();
     cadran_->FixeValeur(p);
-    flecheMonte_->FixeActive(r.FlecheMonte());
-    flecheDescend_->FixeActive(r.FlecheDescend());
+    flecheMonte_->FixeActive(r.FlecheMonte() && !interrompue);
+    flecheDescend_->FixeActive(r.FlecheDescend() && !interrompue);
     led1_->FixeTexte(Q(r.LEDLabel1()));
     led2_->FixeTexte(Q(r.LEDLabel2()));
-    ledPression1_->FixeTexte(Q(r.LEDPression()));
-    ledPression2_->FixeTexte(Q(r.LEDPression()));
+    ledPression1_->FixeTexte(interrompue ? kSansPression : Q(r.LEDPression()));
+    ledPression2_->FixeTexte(interrompue ? kSansPression : Q(r.LEDPression()));
+    if (interrompue) urgence_->FixePression(QStringLiteral("inconnue (liaison interrompue)"));
     btnStabilisation_->setEnabled(r.BtnStabilisationActif());
     barre_->FixeBornes(r.BarreMin(), r.BarreMax());
-    barre_->FixeValeur(p);
+    barre_->FixeValeur(interrompue ? r.BarreMin() : p);
     switch (r.Barre()) {
         case CouleurBarre::Neutre: barre_->FixeCouleur(TBarrePression::kNeutre); break;
         case CouleurBarre::Verte: barre_->FixeCouleur(Qc(kCadranVert)); break;
@@ -304,10 +344,11 @@ void TAssistRealiseTestForm::Rafraichit() {
     pages_->setCurrentIndex(r.Page() - 1);
 
     const bool page2 = r.Page() == 2;
-    const int phase = r.PhaseEssai();
-    precedent_->setEnabled(page2 && phase != 2 && phase != 3 && !r.Termine());
+    // Page 2 is the test phase, from its start to its end: going back to
+    // page 1 would leave the completion, which runs on page 2, out of reach.
+    precedent_->setEnabled(false);
     suivant_->setText(page2 ? QStringLiteral("Fin") : QStringLiteral("Suivant"));
-    suivant_->setEnabled(page2 ? phase == 5 && !r.Termine() : r.SuivantActif());
+    suivant_->setEnabled(page2 ? r.PhaseEssai() == 5 && !r.Termine() && !r.EnDepressurisation() : r.SuivantActif());
     annuler_->setText(r.Termine() ? QStringLiteral("Fermer") : QStringLiteral("Annuler"));
 
     if (r.EnDepressurisation() && !urgence_->isVisible()) urgence_->Montre();

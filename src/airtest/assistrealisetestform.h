@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "airrun.h"
+#include "lienrun.h"
 
 class QLabel;
 class QPushButton;
@@ -32,35 +33,31 @@ class TBoutonStop;
 class TCadranPression;
 class TFleche;
 
-// What the run needs of the console link.
-struct LiaisonRun {
-    std::function<bool()> connecte = [] { return false; };
-    std::function<bool()> consoleNG = [] { return false; };
-    std::function<std::optional<ValeursConsole>()> console = [] { return std::nullopt; };
-    std::function<void(std::string_view)> envoie = [](std::string_view) {};
-};
-
-class TAssistRealiseTestForm : public QDialog {
+class TAssistRealiseTestForm : public QDialog, public RecepteurRun {
     Q_OBJECT
 public:
-    TAssistRealiseTestForm(Dialogues& dialogues, LiaisonRun liaison, QWidget* parent = nullptr);
+    // The link comes from BrancheRun (lienrun.h), or is given here.
+    explicit TAssistRealiseTestForm(Dialogues& dialogues, LiaisonRun liaison = {}, QWidget* parent = nullptr);
     ~TAssistRealiseTestForm() override;
 
     // Runs `test` modally; the record holds the verdict and the samples after.
     // `options.modeDebug` shows the slider; the clock of the run is the
-    // window's unless a test gave one.
-    void Execute(TTest& test, OptionsRun options);
+    // window's unless a test gave one. `nom` names the structure tested in
+    // the caption.
+    void Execute(TTest& test, OptionsRun options, const QString& nom = {});
     // Prepares the run without entering its loop (what Execute does first).
-    void FormShow(TTest& test, OptionsRun options);
+    void FormShow(TTest& test, OptionsRun options, const QString& nom = {});
     void FixeHorloge(std::function<std::int64_t()> horloge) { horloge_ = std::move(horloge); }
 
-    // A reading of the console (or of the debug slider).
-    void NouvelleMesure(double pression);
+    void FixeLiaison(LiaisonRun liaison) override { liaison_ = std::move(liaison); }
+    // A reading of the console, with the link's text of it (or of the debug
+    // slider, without). Heard only while the window is shown.
+    void NouvelleMesure(double pression, const QString& texte = {}) override;
+    void ConnexionChange(bool connecte) override;
     void TimerSerieTimer();
     void TimerLedTimer();
     void BtnStabilisationClick();
     void SuivantClick();
-    void PrecedentClick();
     void UrgenceBtnClick();
 
     const DeroulementAir* Run() const { return run_.get(); }
@@ -101,6 +98,7 @@ private:
     TAfficheurLED* ledPression2_;
     TAvisClignotant* labAttente_;
     QLabel* graphTest_;
+    QLabel* labLiaison_;
     TBoutonStop* urgenceBtn_;
     QSlider* curseur_;
     QPushButton* precedent_;

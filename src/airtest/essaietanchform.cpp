@@ -804,14 +804,13 @@ void TEssaiEtanchForm::BtnRelancerTestClick() {
         if (services_.ModifierTestEau) services_.ModifierTestEau();
         return;
     }
-    // The samples go at once: Enter keeps them.
+    // Nothing is asked, nor cleared, when no run can start.
+    if (services_.LiaisonPrete && !services_.LiaisonPrete()) return;
+    // Enter keeps the test as it is. The run replaces the date, the verdict
+    // and the samples only once it has started.
     if (dialogues_.Message(GenreMessage::Avertissement, kQuestionRelance, {Bouton::Ok, Bouton::Annuler},
                            Bouton::Annuler) != Bouton::Ok)
         return;
-    t->DateTest = FormatDate(horloge_());
-    t->NbMesures = 0;
-    t->Mesures.clear();
-    MarqueModifie();
     if (services_.LancerTest) services_.LancerTest();
 }
 

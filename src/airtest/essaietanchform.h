@@ -57,7 +57,12 @@ class TEssaiEtanchForm : public QWidget {
 public:
     // What the sheet asks of the main window.
     struct Services {
-        std::function<void()> LancerTest;       // the air run on the current test, then the test shown again
+        // The air run on the current test, again, then the test shown again:
+        // the test keeps its result until the new run has stored one.
+        std::function<void()> LancerTest;
+        // Whether a run can start (the console is connected, or debug mode);
+        // when not, the operator has been told why.
+        std::function<bool()> LiaisonPrete;
         std::function<void()> ModifierTestEau;  // the water window on the current test
     };
     using Horloge = std::function<Instant()>;

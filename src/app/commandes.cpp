@@ -18,6 +18,7 @@
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
 #include "liaisonconsole.h"
+#include "libelles.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
 #include "saisieeau.h"
@@ -328,16 +329,30 @@ bool TMainWindow::ProposeRecuperation() {
     return recupere;
 }
 
-void TMainWindow::LancerTest() {
+void TMainWindow::LancerTest(bool relance) {
     TTest* test = Rapport.TestCourant();
     if (test == nullptr) return;
+    if (const auto erreur = ErreurParametres(*test)) {
+        dialogues_.Erreur(Q(*erreur));
+        return;
+    }
     OptionsRun options;
     options.consoleNG = liaison_->EstConsoleNG();
     options.modeDebug = ModeDebug;
     options.pressionMaxDegonflage = reglages_.PressionMaxDegonflage;
-    run_->Execute(*test, std::move(options));
+    options.periodeAcquisitionMs = liaison_->Etat().Frequence();
+    options.attenteReponseMs = liaison_->Etat().AttenteReponse();
+    // A run again that never starts leaves the test as it was: its verdict,
+    // its figures and its curve.
+    const TTest avant = *test;
+    run_->Execute(*test, std::move(options), Q(LibelleNoeud(*test)));
+    const bool mesure = run_->Run()->Demarre();
+    if (relance && !mesure) *test = avant;
     ConstruitArbre();
     MontreTestCourant();
+    // The emergency window may have been the last active one.
+    activateWindow();
+    if (relance && !mesure) return;
     Rapport.Modifie = true;
     // A measured test is kept at once, not at the next periodic copy.
     MajCopieSecours();

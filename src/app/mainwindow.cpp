@@ -24,6 +24,7 @@
 #include "defauts.h"
 #include "dialogues.h"
 #include "liaisonconsole.h"
+#include "definitionair.h"
 #include "libelles.h"
 #include "ordonnetestdlg.h"
 #include "pagedegardeform.h"
@@ -164,7 +165,12 @@ void TMainWindow::ConstruitFenetre() {
     // What the sheet has typed is stored before the test is run again.
     services.LancerTest = [this] {
         ValideAffichage();
-        LancerTest();
+        LancerTest(true);
+    };
+    services.LiaisonPrete = [this] {
+        if (ModeDebug || liaison_->Connecte()) return true;
+        dialogues_.Erreur(Q(kMessageLiaison));
+        return false;
     };
     services.ModifierTestEau = [this] { ModifierTestEauClick(); };
     feuilleTest_ = new TEssaiEtanchForm(Rapport, dialogues_, ModeDebug, std::move(services), pages_);
@@ -202,19 +208,8 @@ void TMainWindow::ConstruitFenetre() {
     apercu_ = new TPreviewProForm(Rapport, reglages_, S(base_), *imprimante_, this);
     apercu_->Imprime = [this] { PrintItemClick(); };
     miseEnPage_ = new TMiseEnPageDlg(Rapport, this);
-    LiaisonRun lien;
-    lien.connecte = [this] { return liaison_->Connecte(); };
-    lien.consoleNG = [this] { return liaison_->EstConsoleNG(); };
-    lien.console = [this]() -> std::optional<ValeursConsole> {
-        if (!liaison_->Connecte()) return std::nullopt;
-        return liaison_->Etat().Console;
-    };
-    lien.envoie = [this](std::string_view octets) { liaison_->Envoie(octets); };
-    run_ = new TAssistRealiseTestForm(dialogues_, std::move(lien), this);
-    // Every reading of the console reaches the run while it is shown.
-    connect(liaison_, &TLiaisonConsole::pressionChange, this, [this] {
-        if (run_->isVisible()) run_->NouvelleMesure(liaison_->PressionActuelle());
-    });
+    run_ = new TAssistRealiseTestForm(dialogues_, {}, this);
+    BrancheRun(*liaison_, *run_, run_);
 }
 
 void TMainWindow::AfficherConnexion() {

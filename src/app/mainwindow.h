@@ -82,7 +82,8 @@ public:
     // pre-filled from the last one, its characteristics, then the run.
     void NouvTestAirClick(GenreAir genre);
     // Runs the current test through the run window, then shows it.
-    void LancerTest();
+    // The air run on the current test; `relance`: a test run again from its sheet.
+    void LancerTest(bool relance = false);
     // "S&aisie d'un test à l'eau...": a new water test pre-filled from the
     // last one, kept on OK, removed again on Cancel.
     void NouveauTestEauManuelClick();

@@ -6,6 +6,7 @@
 
 #include "commanderapport.h"
 #include "en1610.h"
+#include "essaiair.h"
 #include "rejoueair.h"
 #include "dossierjson.h"
 #include "fichiersur.h"
@@ -93,6 +94,7 @@ std::string Usage() {
            "                      [--nb-branchements N] [--mesure V] [--json]\n"
            "       qrv rejoue-air FILE.QRV --test N --pressions READINGS\n"
            "                      [--console BP|HP|BP/NG|HP/NG] [--phase-test] -o OUT.QRV\n"
+           "       qrv essai-air FILE.QRV --test N --port DEVICE [--stabilisation S] -o OUT.QRV\n"
            "       qrv --help | --version\n"
            "\n"
            "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
@@ -111,6 +113,10 @@ std::string Usage() {
            "rejoue-air runs test N of FILE.QRV through the air test run, one reading per\n"
            "       200 ms tick (lines PRESSURE or PRESSURE COUNT of READINGS), prints\n"
            "       what the run did and writes the dossier with the test as it ended.\n"
+           "essai-air runs test N of FILE.QRV live against the console on DEVICE, in\n"
+           "       real time: S seconds of stabilisation (300), the test, the\n"
+           "       depressurisation; Ctrl+C is the STOP button. Prints every event with\n"
+           "       its time in ms and writes the dossier with the test as it ended.\n"
            "\n"
            "Exit status: 0 on success, 1 when a file or the document cannot be used,\n"
            "2 when the command line is wrong.\n";
@@ -135,6 +141,7 @@ int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ost
         if (commande == "report") return Report(args, erreurs);
         if (commande == "en1610") return En1610(args, sortie, erreurs);
         if (commande == "rejoue-air") return RejoueAir(args, sortie, erreurs);
+        if (commande == "essai-air") return EssaiAir(args, sortie, erreurs);
         throw ErreurUsage{"unknown command " + commande};
     } catch (const ErreurUsage& e) {
         erreurs << "qrv: " << e.quoi << "\n\n" << Usage();

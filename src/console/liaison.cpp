@@ -1,5 +1,6 @@
 #include "liaison.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "texte.h"
@@ -138,9 +139,10 @@ void Liaison::CaptureMesure(std::string_view contenu) {
         double p = *lu;
         if (TypeConsole == TypeDeConsole::BP) p *= Console.Gain;
         else if (TypeConsole == TypeDeConsole::HP) p *= Console.Gain * 1000.0;
-        PressionActuelle = p;
+        if (std::isfinite(p) && std::fabs(p) <= kPressionLisibleMaxMb) PressionActuelle = p;
     }
-    // A reading that is no number shows the previous pressure again.
+    // A reading that is no number, or none a console gives, shows the
+    // previous pressure again.
     TextePression = Fixe(PressionActuelle, decimales);
     Affichage.panneaux[5] = "Pression actuelle :   " + TextePression;
     AfficherConnexion(true);

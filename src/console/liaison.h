@@ -40,6 +40,9 @@ inline constexpr char EcritureIdHP = '\xCB';
 inline constexpr std::string_view kPreambule = "\x7E\x7E\x7E\x01\x7E\x7E\x7E\x70\x75\x03\x1E\x1E";
 inline constexpr int kAttenteReponseMs = 1500;  // how long a command waits for its reply, by default
 inline constexpr int kPeriodeMinimaleMs = 10;  // a period of 0 would stop the cycle
+// No console of either family reads beyond this many millibar: a reply that
+// converts to more (or to no finite number) is not a reading.
+inline constexpr double kPressionLisibleMaxMb = 100000.0;
 
 // Frames run from a start character to a carriage return; only the last 30
 // characters of an over-long frame are kept.

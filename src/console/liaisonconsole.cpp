@@ -15,14 +15,16 @@ TransportConsole::Journal JournalFichier(const QString& chemin) {
     return [fichier](const PassageOctets& p) { *fichier << LigneJournal(p) << '\n' << std::flush; };
 }
 
-std::unique_ptr<TransportConsole> PortDesReglages(const Reglages& reglages) {
-    auto port = std::make_unique<PortSerie>(ConfigurationPort::Depuis(reglages));
+}  // namespace
+
+std::unique_ptr<TransportConsole> PortDesReglages(const Reglages& reglages, const QString& peripherique) {
+    ConfigurationPort configuration = ConfigurationPort::Depuis(reglages);
+    if (!peripherique.isEmpty()) configuration.peripherique = peripherique;
+    auto port = std::make_unique<PortSerie>(configuration);
     if (const QString chemin = qEnvironmentVariable("QUORVEL_JOURNAL_PORT"); !chemin.isEmpty())
         port->SurJournal(JournalFichier(chemin));
     return port;
 }
-
-}  // namespace
 
 TLiaisonConsole::TLiaisonConsole(const Reglages& reglages, Dialogues& dialogues, QObject* parent)
     : TLiaisonConsole(reglages, dialogues, PortDesReglages(reglages), parent) {}

@@ -18,6 +18,11 @@ namespace qrv {
 
 class Dialogues;
 
+// The serial port of the settings, on `peripherique` when one is given
+// (otherwise the settings' device, or QUORVEL_PORT). QUORVEL_JOURNAL_PORT,
+// when set, names a file that receives the byte log of the session.
+std::unique_ptr<TransportConsole> PortDesReglages(const Reglages& reglages, const QString& peripherique = {});
+
 class TLiaisonConsole : public QObject {
     Q_OBJECT
 public:

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -204,7 +206,7 @@ TEST(Run, SuivantPendantLaStabilisation) {
     EXPECT_EQ(b.run->Page(), 1);
     b.Note(b.run->Suivant(b.t, true));
     EXPECT_EQ(b.run->PhaseEssai(), 4);
-    EXPECT_TRUE(b.run->Precedent());
+    EXPECT_EQ(b.run->Page(), 2);
     EXPECT_FALSE(b.run->SuivantActif());
 }
 
@@ -312,20 +314,198 @@ TEST(Run, StopPendantLAttenteDeP0NArretePasLeDegonflage) {
 
 // ------------------------------------------------------------- readings that stop
 
-TEST(Run, LiaisonPerdueEnCoursDEssai) {
+// Gaps in the readings during the test phase, on a console polled every
+// `periode` ms: shorter than the limit (20 s, or three periods when longer)
+// the test goes on, whatever the link's state meanwhile; longer, it ends
+// NON EFFECTUE with the samples kept.
+struct Trou {
+    const char* nom;
+    int periode;     // the link's pause after each reply
+    int ticks;       // ticks without a reading
+    bool connecte;   // the link's state meanwhile
+    bool continue_;  // the test still runs after the gap
+};
+void PrintTo(const Trou& t, std::ostream* os) { *os << t.nom; }
+
+class TrouDeMesures : public testing::TestWithParam<Trou> {};
+
+TEST_P(TrouDeMesures, NArreteLEssaiQuAuDelaDeLaLimite) {
+    const Trou& c = GetParam();
     Banc b;
+    b.options.periodeAcquisitionMs = c.periode;
+    b.run = std::make_unique<DeroulementAir>(b.test, b.options);
+    b.Note(b.run->Affiche(b.t));
     b.PhaseTest();
-    b.Lectures(95, 101);
-    b.Lecture(95, false);
-    EXPECT_EQ(b.run->PhaseEssai(), 5);
+    b.Lectures(95, 11);
+    for (int i = 0; i < c.ticks; ++i) b.TickSeul(c.connecte);
+    EXPECT_EQ(b.run->PhaseEssai(), c.continue_ ? 4 : 5);
+    // Samples go on through the gap, up to its limit.
+    const int limite = std::max(kDelaiSansMesureMs, 3 * c.periode) / kPeriodeTickMs;
+    EXPECT_EQ(b.test.NbMesures, 10 + std::min(c.ticks, limite));
+    if (c.continue_) {
+        b.Lectures(95, 1500);
+        EXPECT_EQ(b.test.NbMesures, 1500);
+        b.Lecture(15);
+        EXPECT_EQ(b.test.Resultat, kConforme);
+        EXPECT_TRUE(b.run->Message().empty());
+        return;
+    }
     EXPECT_EQ(b.test.Resultat, kNonEffectue);
-    EXPECT_EQ(b.test.NbMesures, 100);
-    EXPECT_FALSE(b.run->Message().empty());
+    EXPECT_NE(b.run->Message().find("NON EFFECTUE"), std::string::npos);
     EXPECT_TRUE(b.run->EnDepressurisation());
     b.Lecture(10);
     EXPECT_TRUE(b.run->Fermee());
     EXPECT_EQ(b.test.Resultat, kNonEffectue);  // not "CONFORME" at completion
-    EXPECT_EQ(b.test.NbMesures, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, TrouDeMesures,
+    testing::Values(Trou{"une_reponse_perdue_liaison_perdue", 100, 8, false, true},
+                    Trou{"silence_de_2_5_s", 100, 12, true, true},
+                    Trou{"silence_de_12_s_sonde_des_consoles", 100, 60, false, true},
+                    Trou{"silence_de_20_s", 100, 100, false, true},
+                    Trou{"silence_de_20_2_s", 100, 101, false, false},
+                    Trou{"silence_de_25_s", 100, 125, true, false},
+                    Trou{"periode_de_8_s_trois_periodes", 8000, 120, true, true},
+                    Trou{"periode_de_8_s_au_dela", 8000, 121, true, false}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+// A steady section polled at each acquisition period the options offer,
+// with the replies the link brings (one every period plus a reply time):
+// CONFORME, every tick sampled.
+TEST(Run, PeriodesDAcquisition) {
+    for (const int periode : {100, 1000, 3000, 5000}) {
+        SCOPED_TRACE(periode);
+        Banc b("100", "15", "60");
+        b.options.periodeAcquisitionMs = periode;
+        b.run = std::make_unique<DeroulementAir>(b.test, b.options);
+        b.Note(b.run->Affiche(b.t));
+        b.PhaseTest();
+        const std::int64_t cycle = periode + 50;
+        std::int64_t prochaine = b.t;
+        for (int i = 0; i < 2000 && !b.run->Fermee(); ++i) {
+            if (b.t >= prochaine) {
+                b.Lecture(b.run->PhaseEssai() == 5 ? 15 : 95);
+                prochaine += cycle;
+            } else {
+                b.TickSeul();
+            }
+        }
+        EXPECT_EQ(b.test.Resultat, kConforme);
+        EXPECT_EQ(b.test.NbMesures, 300);
+    }
+}
+
+// The end of the test time waits for a reading younger than a period plus
+// the reply wait, within the gap limit, and decides on it.
+TEST(Run, PasDeVerdictSurUneMesurePerimee) {
+    Banc b("100", "15", "10");
+    b.PhaseTest();
+    b.Lectures(95, 42);  // the first tick only starts the time: 41 samples
+    for (int i = 0; i < 8; ++i) b.TickSeul();  // 1.6 s: a period and the reply wait, still current
+    EXPECT_EQ(b.test.NbMesures, 49);
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    b.TickSeul();  // the last tick, on a reading 1.8 s old
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_EQ(b.test.NbMesures, 49);
+    b.Lecture(84.0);  // the fresh reading decides
+    EXPECT_EQ(b.test.NbMesures, 50);
+    EXPECT_EQ(b.test.Resultat, kNonConforme);
+    EXPECT_EQ(b.test.PressionFinale, "84.0");
+}
+
+// After every reconnection the console, identified again and so stopped,
+// gets the order of the phase it is in.
+TEST(Run, OrdreRenvoyeApresReconnexion) {
+    struct Cas {
+        const char* nom;
+        std::string p0;
+        bool ng;
+        int etape;  // 0 before the run, 1 stabilisation, 2 waiting for p0, 3 test, 4 depressurisation
+        std::vector<std::string> octets;
+    };
+    for (const Cas& c : {Cas{"avant", "100", true, 0, {}}, Cas{"stabilisation", "100", true, 1, {"B9 00 6E"}},
+                         Cas{"attente_de_p0", "100", true, 2, {"BA 00 64"}}, Cas{"essai", "100", true, 3, {}},
+                         Cas{"depressurisation", "100", true, 4, {"BB 00 0F"}},
+                         Cas{"famille_texte", "100", false, 4, {}}, Cas{"vide", "-100", true, 4, {}}}) {
+        SCOPED_TRACE(c.nom);
+        Banc b(c.p0, "15", "300", c.ng);
+        const double signe = c.p0[0] == '-' ? -1 : 1;
+        if (c.etape >= 1) b.Stabilisation();
+        if (c.etape >= 2) {
+            b.Lecture(signe * 110);
+            b.Note(b.run->Suivant(b.t, true));
+        }
+        if (c.etape >= 3) b.Lectures(signe * 95, 2);
+        if (c.etape >= 4) b.Note(b.run->Stop(b.t));
+        b.octets.clear();
+        b.Note(b.run->Reconnexion(b.t));
+        EXPECT_EQ(b.octets, c.octets);
+    }
+}
+
+// A depressurisation whose readings no longer fall: the way out is offered
+// after 30 s, and only then.
+TEST(Run, PressionQuiNeBaissePlusPendantLaDepressurisation) {
+    Banc b;
+    b.PhaseTest();
+    b.Lectures(95, 11);
+    b.Note(b.run->Stop(b.t));
+    b.Lecture(80);  // falling
+    const std::int64_t baisse = b.t;
+    for (int i = 0; i < 150; ++i) b.Lecture(80 - 0.4 * (i % 2));  // noise, no fall
+    EXPECT_EQ(b.t - baisse, 30000);
+    EXPECT_FALSE(b.run->SortieProposee(b.t));
+    b.Lecture(80);
+    EXPECT_TRUE(b.run->PressionBloquee(b.t));
+    EXPECT_FALSE(b.run->AttenteSansLecture(b.t));
+    b.Note(b.run->TermineAttente(b.t));
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, kInterruptionOperateur);
+}
+
+// The section counts as under pressure above the safe pressure of the
+// settings, the one the depressurisation brings it back to.
+TEST(Run, SousPressionAuDessusDeLaPressionDeSecurite) {
+    for (const auto& [securite, p, sous] :
+         std::vector<std::tuple<int, double, bool>>{{15, 15.0, false}, {15, 15.1, true}, {15, 12.0, false},
+                                                    {20, 20.0, false}, {20, 20.1, true}, {5, 5.1, true}}) {
+        Banc b;
+        b.options.pressionMaxDegonflage = securite;
+        b.run = std::make_unique<DeroulementAir>(b.test, b.options);
+        b.Note(b.run->Affiche(b.t));
+        b.Lecture(p);
+        EXPECT_EQ(b.run->SousPression(), sous) << securite << " " << p;
+        EXPECT_EQ(b.run->QuestionFermeture(), sous) << securite << " " << p;
+    }
+}
+
+// What a run stores is one run's figures: a run started again clears the
+// earlier one's samples, duration and time, even when it stops before its
+// test phase.
+TEST(Run, UnRunRecommenceNeGardeRienDuPrecedent) {
+    Banc b;
+    b.test.NbMesures = 3;
+    b.test.Mesures = {95, 95, 95};
+    b.test.DureeEffective = "300";
+    b.test.PressionFinale = "95.0";
+    b.test.DateTest = "01/01/2020";
+    b.test.HeureTest = "08:00:00";
+    b.test.Stabilisation = "5mn 0s";
+    EXPECT_FALSE(b.run->Demarre());
+    b.Stabilisation();
+    EXPECT_TRUE(b.run->Demarre());
+    b.Lecture(5);
+    b.Note(b.run->Ferme(b.t));
+    EXPECT_TRUE(b.run->Fermee());
+    EXPECT_EQ(b.test.Resultat, kPressurisationImpossible);
+    EXPECT_EQ(b.test.NbMesures, 0);
+    EXPECT_TRUE(b.test.Mesures.empty());
+    EXPECT_EQ(b.test.DureeEffective, "");
+    EXPECT_EQ(b.test.PressionFinale, "5.0");
+    EXPECT_EQ(b.test.DateTest, "14/06/2024");
+    EXPECT_EQ(b.test.HeureTest, "15:04:05");
+    EXPECT_EQ(b.test.Stabilisation, "0mn 0s");
 }
 
 TEST(Run, LeModeDebugNeSurveillePasLaLiaison) {
@@ -336,20 +516,6 @@ TEST(Run, LeModeDebugNeSurveillePasLaLiaison) {
     for (int i = 0; i < 30; ++i) b.TickSeul(false);
     EXPECT_EQ(b.run->PhaseEssai(), 4);
     EXPECT_TRUE(b.run->Message().empty());
-}
-
-TEST(Run, TroisSecondesSansMesure) {
-    Banc b;
-    b.PhaseTest();
-    b.Lectures(95, 11);
-    for (int i = 0; i < 15; ++i) b.TickSeul();  // 3 s after the last reading
-    EXPECT_EQ(b.run->PhaseEssai(), 4);
-    EXPECT_EQ(b.test.NbMesures, 25);
-    b.TickSeul();
-    EXPECT_EQ(b.run->PhaseEssai(), 5);
-    EXPECT_EQ(b.test.Resultat, kNonEffectue);
-    EXPECT_EQ(b.test.NbMesures, 25);
-    EXPECT_TRUE(b.run->EnDepressurisation());
 }
 
 TEST(Run, DixSecondesSansMesurePendantLaDepressurisation) {
@@ -425,6 +591,66 @@ TEST(Run, EchelleDuCadran) {
         EXPECT_EQ(e.couleurs[0], c.bas);
         EXPECT_EQ(e.aiguilleEnBas, c.p0 >= 0);
     }
+}
+
+// A failed test never prints a final pressure at or beyond its limit, a
+// passed one never short of it.
+TEST(Run, PressionFinaleDuCoteDuVerdict) {
+    struct Cas {
+        double p, pL;
+        bool conforme;
+        const char* texte;
+    };
+    for (const Cas& c : {Cas{84.97, 85, false, "84.9"}, Cas{84.9, 85, false, "84.9"}, Cas{84.5, 85, false, "84.5"},
+                         Cas{84.999, 85, false, "84.9"}, Cas{-84.97, -85, false, "-84.9"},
+                         Cas{85.0, 85, true, "85.0"}, Cas{95.04, 85, true, "95.0"}, Cas{84.951, 84.951, true, "85.0"},
+                         Cas{84.944, 84.941, true, "85.0"}, Cas{-84.944, -84.941, true, "-85.0"},
+                         Cas{7.47, 7.5, false, "7.4"}}) {
+        EXPECT_EQ(TextePressionFinale(c.p, c.pL, c.conforme), c.texte) << c.p << " " << c.pL;
+    }
+}
+
+// What the run refuses to start on, with the reason for the operator.
+TEST(Run, ParametresQueLeRunRefuse) {
+    struct Cas {
+        std::string p0, dp, T;
+        const char* raison;  // a word of the message, or nullptr when accepted
+    };
+    for (const Cas& c : {Cas{"100", "15", "300", nullptr}, Cas{"100", "15", "86400", nullptr},
+                         Cas{"100", "15", "86401", "24 heures"}, Cas{"100", "15", "1e9", "24 heures"},
+                         Cas{"100", "15", "0", "24 heures"}, Cas{"100", "15", "-5", "24 heures"},
+                         Cas{"100", "15", "0.4", nullptr}, Cas{"100000", "15", "300", nullptr},
+                         Cas{"100001", "15", "300", "console"}, Cas{"-1000000", "15", "300", "console"},
+                         Cas{"100", "-1", "300", "négative"}, Cas{"abc", "15", "300", "nombres"}}) {
+        TTest t{kCreation};
+        t.PressionDepart = c.p0;
+        t.ChutePression = c.dp;
+        t.DureeTest = c.T;
+        const auto erreur = ErreurParametres(t);
+        SCOPED_TRACE(c.p0 + " " + c.dp + " " + c.T);
+        if (!c.raison) {
+            EXPECT_FALSE(erreur) << *erreur;
+        } else {
+            ASSERT_TRUE(erreur);
+            EXPECT_NE(erreur->find(c.raison), std::string::npos) << *erreur;
+        }
+    }
+}
+
+// A value no console reads is no reading: the pressure and the gap stay.
+TEST(Run, LecturesAbsurdesIgnorees) {
+    Banc b;
+    b.PhaseTest();
+    b.Lectures(95, 11);
+    for (const double p : {1e308, -1e308, std::nan(""), HUGE_VAL, 100000.5}) {
+        b.t += kPeriodeTickMs;
+        b.Note(b.run->Mesure(p, b.t));
+        b.Note(b.run->Tick(b.t));
+        EXPECT_EQ(b.run->PressionActuelle(), 95.0) << p;
+    }
+    EXPECT_EQ(b.run->PhaseEssai(), 4);
+    EXPECT_EQ(TextePression(1e308), "100000.0");
+    EXPECT_EQ(TextePression(std::nan("")), "0.0");
 }
 
 TEST(Run, TextePression) {

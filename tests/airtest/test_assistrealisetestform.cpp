@@ -1,6 +1,7 @@
 // The run window driven through its handlers on a clock of the test's: a
 // reading and a 200 ms tick at a time, so that minutes of a run take
 // milliseconds.
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,17 +137,142 @@ private slots:
         QVERIFY(!f_->isVisible());
     }
 
-    // Readings that stop in the test phase end it without a verdict, and the
-    // operator is told why.
+    // `n` ticks without a reading, the link in the state `connecte_`.
+    void TicksSansMesure(int n) {
+        for (int i = 0; i < n && f_->isVisible(); ++i) {
+            t_ += 200;
+            f_->TimerSerieTimer();
+            QCoreApplication::processEvents();
+        }
+    }
+    QString Led(const char* nom) { return f_->findChild<TAfficheurLED*>(nom)->Texte(); }
+    bool Visible(const char* nom) { return f_->findChild<QWidget*>(nom)->isVisible(); }
+    QString PressionUrgence() { return f_->Urgence()->findChild<QLabel*>("LabelPression")->text(); }
+
+    // A lost link shows at once, in every phase: no pressure, no guidance,
+    // a notice; the display comes back with the readings.
+    void lostLinkShowsAtOnce_data() {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("avant") << 0;
+        QTest::newRow("pressurisation") << 2;
+        QTest::newRow("essai") << 4;
+        QTest::newRow("depressurisation") << 5;
+    }
+    void lostLinkShowsAtOnce() {
+        QFETCH(int, phase);
+        Montre();
+        if (phase >= 2) {
+            f_->BtnStabilisationClick();
+            Ticks(2, 50);
+        }
+        if (phase >= 4) Ticks(60, 110);
+        if (phase >= 5) f_->UrgenceBtnClick();
+        const char* led = phase >= 4 ? "LEDPression2" : "LEDPression1";
+        QVERIFY(!Visible("LabLiaison"));
+        connecte_ = false;
+        f_->ConnexionChange(false);
+        QVERIFY(Visible("LabLiaison"));
+        QCOMPARE(Led(led), QStringLiteral("  ---.-"));
+        QVERIFY(!f_->findChild<TFleche*>("FlecheMonte")->Active());
+        QVERIFY(!f_->findChild<TFleche*>("FlecheDescend")->Active());
+        if (phase == 5) {
+            QVERIFY(f_->Urgence()->isVisible());
+            QCOMPARE(PressionUrgence(), QStringLiteral("inconnue (liaison interrompue)"));
+        }
+        connecte_ = true;
+        f_->ConnexionChange(true);
+        Ticks(1, 105);
+        QVERIFY(!Visible("LabLiaison"));
+        QCOMPARE(Led(led), QStringLiteral("  105.0"));
+        if (phase == 2) QVERIFY(f_->findChild<TFleche*>("FlecheMonte")->Active());
+    }
+
+    // A reconnection during the depressurisation orders the deflation again
+    // (the identification stopped the console); STOP stays out of reach of
+    // the keyboard; "Fin" waits for the end of the depressurisation.
+    void reconnectionDeflatesAgain() {
+        Montre();
+        JusquAuTest(95);
+        QVERIFY(f_->findChild<QWidget*>("UrgenceBtn")->focusPolicy() == Qt::NoFocus);
+        Ticks(1500, 95);
+        QVERIFY(f_->Urgence()->isVisible());
+        auto* fin = f_->findChild<QPushButton*>("BtnSuivant");
+        QVERIFY(!fin->isEnabled());
+        envoye_.clear();
+        connecte_ = false;
+        f_->ConnexionChange(false);
+        connecte_ = true;
+        f_->ConnexionChange(true);
+        QCOMPARE(envoye_, std::string("\xBB\x00\x0F", 3));
+        f_->NouvelleMesure(64.37, QStringLiteral("64.37 mB"));
+        QCOMPARE(PressionUrgence(), QStringLiteral("64.37 mB"));
+        // The emergency window cannot be closed while it depressurises.
+        f_->Urgence()->close();
+        QVERIFY(f_->Urgence()->isVisible());
+        Ticks(2, 10);
+        QVERIFY(!f_->isVisible());
+        QCOMPARE(test_.Resultat, std::string(kConforme));
+    }
+
+    // Readings that stop in the test phase for longer than 20 s end it
+    // without a verdict, and the operator is told why; a shorter silence
+    // does not.
     void readingsThatStopEndTheTest() {
         Montre();
         JusquAuTest(95);
         Ticks(50, 95);
         connecte_ = false;
-        Ticks(1, 95);
+        TicksSansMesure(100);
+        QCOMPARE(f_->Run()->PhaseEssai(), 4);
+        TicksSansMesure(1);
         QCOMPARE(test_.Resultat, std::string(kNonEffectue));
         QTRY_VERIFY(!d_.messages.isEmpty());
+        QVERIFY(d_.messages.last().texte.contains(QStringLiteral("depuis plus de 20 secondes")));
         QVERIFY(f_->Urgence()->isVisible());
+    }
+
+    // "Précédent" is never offered: page 2 is the test phase to its end.
+    void previousIsNeverOffered() {
+        Montre();
+        auto* precedent = f_->findChild<QPushButton*>("BtnPrecedent");
+        QVERIFY(!precedent->isEnabled());
+        f_->BtnStabilisationClick();
+        Ticks(2, 50);
+        QVERIFY(!precedent->isEnabled());
+        Ticks(60, 110);
+        QCOMPARE(f_->Run()->Page(), 2);
+        QVERIFY(!precedent->isEnabled());
+        Ticks(10, 95);
+        QVERIFY(!precedent->isEnabled());
+        f_->UrgenceBtnClick();
+        QVERIFY(!precedent->isEnabled());
+    }
+
+    // Without a link, "Pressurisation & stabilisation" warns and starts nothing.
+    void stabilisationNeedsTheLink() {
+        Montre();
+        connecte_ = false;
+        f_->BtnStabilisationClick();
+        QCOMPARE(d_.messages.size(), 1);
+        QCOMPARE(d_.messages[0].texte, QStringLiteral("La transmission avec le matériel de test semble interrompue.\r\n"
+                                                      "Veuillez vérifier le câblage et l'alimentation du testeur."));
+        QCOMPARE(f_->Run()->PhaseEssai(), 0);
+        QVERIFY(envoye_.empty());
+    }
+
+    // Each run opens on its first action, its caption naming the test.
+    void opensOnItsFirstAction() {
+        Montre();
+        f_->BtnStabilisationClick();
+        f_->UrgenceBtnClick();
+        Ticks(2, 5);
+        QVERIFY(!f_->isVisible());
+        OptionsRun options;
+        options.stabilisationS = 10;
+        f_->FormShow(test_, options, QStringLiteral("Cana. R2 - R3 le 12/12/2026"));
+        f_->show();
+        QCOMPARE(f_->focusWidget(), f_->findChild<QWidget*>("BtnStabilisation"));
+        QCOMPARE(f_->windowTitle(), QStringLiteral("Réalisation de l'essai à l'air - Cana. R2 - R3 le 12/12/2026"));
     }
 
     void displays() {

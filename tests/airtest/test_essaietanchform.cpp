@@ -82,15 +82,18 @@ class TestEssaiEtanch : public QObject {
     std::unique_ptr<TEssaiEtanchForm> f_;
     int lancer_ = 0;
     int eau_ = 0;
+    bool liaison_ = true;  // a run can start
 
     void Cree(bool debug = false) {
         f_.reset();
         d_ = DialoguesScript();
         lancer_ = eau_ = 0;
+        liaison_ = true;
         r_ = std::make_unique<TRapport>([] { return kCreation; });
         TEssaiEtanchForm::Services s;
         s.LancerTest = [this] { ++lancer_; };
         s.ModifierTestEau = [this] { ++eau_; };
+        s.LiaisonPrete = [this] { return liaison_; };
         f_ = std::make_unique<TEssaiEtanchForm>(*r_, d_, debug, s);
         f_->FixeHorloge([] { return kAujourdhui; });
         f_->resize(1100, 700);
@@ -593,14 +596,17 @@ private slots:
         QTest::addColumn<bool>("question");
         QTest::addColumn<bool>("relance");
         QTest::addColumn<bool>("eau");
+        QTest::addColumn<bool>("liaison");
+        QTest::newRow("air sans liaison") << "TEST A L'AIR DE CANALISATION" << "100mB-85mB" << int(Bouton::Ok) << false
+                                          << false << false << false;
         QTest::newRow("air OK") << "TEST A L'AIR DE CANALISATION" << "100mB-85mB" << int(Bouton::Ok) << true << true
-                                << false;
+                                << false << true;
         QTest::newRow("air Annuler") << "TEST A L'AIR DE REGARD" << "100mB-85mB" << int(Bouton::Annuler) << true
-                                     << false << false;
+                                     << false << false << true;
         QTest::newRow("eau avec appoint") << "TEST A L'EAU DE REGARD" << "METHODE W" << int(Bouton::Ok) << false
-                                          << false << true;
+                                          << false << true << true;
         QTest::newRow("eau sans appoint") << "TEST A L'EAU DE CANALISATION" << "SANS APPOINT" << int(Bouton::Ok)
-                                          << true << true << false;
+                                          << true << true << false << true;
     }
     void rerun() {
         QFETCH(QString, type);
@@ -609,6 +615,8 @@ private slots:
         QFETCH(bool, question);
         QFETCH(bool, relance);
         QFETCH(bool, eau);
+        QFETCH(bool, liaison);
+        liaison_ = liaison;
         TTest& t = Nouveau(S(type), S(methode));
         t.DateTest = "05/06/2026";
         t.DimensionneMesures(10);
@@ -626,10 +634,11 @@ private slots:
         }
         QCOMPARE(lancer_, relance ? 1 : 0);
         QCOMPARE(eau_, eau ? 1 : 0);
-        QCOMPARE(t.DateTest, std::string(relance ? "04/03/2027" : "05/06/2026"));
-        QCOMPARE(t.NbMesures, relance ? 0 : 1);
-        QCOMPARE(t.Mesures.size(), std::size_t(relance ? 0 : 10));
-        QCOMPARE(r_->Modifie, relance);
+        // The sheet clears nothing: the run replaces the test's figures once it has started.
+        QCOMPARE(t.DateTest, std::string("05/06/2026"));
+        QCOMPARE(t.NbMesures, 1);
+        QCOMPARE(t.Mesures.size(), std::size_t(10));
+        QVERIFY(!r_->Modifie);
     }
 
     void branchButtonOpensList() {

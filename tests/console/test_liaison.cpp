@@ -142,6 +142,27 @@ TEST(Liaison, TextFamilyReadingUsesTheGain) {
     EXPECT_DOUBLE_EQ(l.PressionActuelle, 80.0);
 }
 
+// A reply that reads as a number no console gives keeps the previous
+// pressure, as letters do; the bound itself is a reading.
+TEST(Liaison, ReadingsNoConsoleGivesKeepThePrevious) {
+    Liaison l(100);
+    ASSERT_TRUE(TickJusqua(l, C8));
+    l.Trame(Enregistrement());
+    l.Tick();
+    l.Trame("01.04");
+    l.Tick();
+    l.Trame("95.5");
+    for (const char* lu : {"1e308", "inf", "-nan", "100000.01", "-100000.01"}) {
+        l.Tick();
+        l.Trame(lu);
+        EXPECT_DOUBLE_EQ(l.PressionActuelle, 95.5) << lu;
+        EXPECT_EQ(l.TextePression, "95.50 mB") << lu;
+    }
+    l.Tick();
+    l.Trame("-100000");
+    EXPECT_DOUBLE_EQ(l.PressionActuelle, -100000.0);
+}
+
 // Unplugged while polling: one reply wait later the identity is gone and
 // probing starts again with the first type.
 TEST(Liaison, LosingTheConsoleResetsItsIdentity) {
