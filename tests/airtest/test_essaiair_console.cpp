@@ -9,6 +9,7 @@
 #include "consolescript.h"
 #include "dialoguesscript.h"
 #include "liaisonconsole.h"
+#include "lienrun.h"
 #include "test.h"
 #include "transportscript.h"
 #include "vocabulaire.h"
@@ -17,7 +18,7 @@ using namespace qrv;
 
 namespace {
 
-// The main window's link and run window, as it wires them.
+// The main window's link and run window, with its wiring.
 struct Banc {
     explicit Banc(const std::vector<std::string>& options) : console(options) {
         auto t = std::make_unique<TransportScript>("/dev/ttyUSB0");
@@ -26,15 +27,9 @@ struct Banc {
         Reglages r;
         r.FrequenceAcquisition = 100;
         liaison = std::make_unique<TLiaisonConsole>(r, dialogues, std::move(t));
-        LiaisonRun lien;
-        lien.connecte = [this] { return liaison->Connecte(); };
-        lien.consoleNG = [this] { return liaison->EstConsoleNG(); };
-        lien.console = [this]() -> std::optional<ValeursConsole> { return liaison->Etat().Console; };
-        lien.envoie = [this](std::string_view o) { liaison->Envoie(o); };
-        run = std::make_unique<TAssistRealiseTestForm>(dialogues, std::move(lien));
+        run = std::make_unique<TAssistRealiseTestForm>(dialogues);
+        BrancheRun(*liaison, *run, run.get());
         run->FixeHorloge([this] { return ligne->Maintenant(); });
-        QObject::connect(liaison.get(), &TLiaisonConsole::pressionChange, run.get(),
-                         [this] { run->NouvelleMesure(liaison->PressionActuelle()); });
         liaison->OuvrirLiaison();
     }
     // A "Non Standard" test of 100 mbar, 15 tolerated, `duree` seconds, with
@@ -48,14 +43,17 @@ struct Banc {
         OptionsRun o;
         o.consoleNG = liaison->EstConsoleNG();
         o.stabilisationS = 5;
+        o.periodeAcquisitionMs = liaison->Etat().Frequence();
         run->FormShow(test, o);
         run->show();
         run->BtnStabilisationClick();
     }
-    // The run's ticks every 200 ms of the line's clock, until `fin` or `maxS`.
-    bool Tourne(const std::function<bool()>& fin, int maxS = 600) {
+    // The run's ticks every 200 ms of the line's clock, until `fin` or `maxS`;
+    // `pendant` acts before each tick.
+    bool Tourne(const std::function<bool()>& fin, int maxS = 600, const std::function<void()>& pendant = {}) {
         for (int i = 0; i < maxS * 5; ++i) {
             if (fin()) return true;
+            if (pendant) pendant();
             ligne->Avance(kPeriodeTickMs);
             run->TimerSerieTimer();
             QCoreApplication::processEvents();
@@ -120,7 +118,71 @@ private slots:
         QCOMPARE(b.test.Resultat, std::string("INTERRUPTION DU TEST PAR OPERATEUR"));
         QVERIFY(!b.run->Urgence()->isVisible());
     }
+
+    void lineFaults_data();
+    void lineFaults();
 };
+
+// The faults of a field line, in one phase of a tight section's 30 s test:
+// a silence of the console of `silenceMs` (0: none) starting in `etape`,
+// or replies lost at random throughout.
+enum class Moment { Stabilisation, Essai, Depressurisation };
+struct Panne {
+    Moment etape;
+    int silenceMs;
+    double perte;
+    std::string_view verdict;
+    const char* renvoi;  // the order sent again after the reconnection's B8, or nullptr
+};
+Q_DECLARE_METATYPE(Panne)
+
+void TestEssaiAirConsole::lineFaults_data() {
+    QTest::addColumn<Panne>("panne");
+    QTest::newRow("une reponse perdue en essai") << Panne{Moment::Essai, 1600, 0, kConforme, nullptr};
+    QTest::newRow("1 sur 50 perdues") << Panne{Moment::Essai, 0, 0.02, kConforme, nullptr};
+    QTest::newRow("silence de 2,5 s") << Panne{Moment::Essai, 2500, 0, kConforme, nullptr};
+    QTest::newRow("silence de 12 s") << Panne{Moment::Essai, 12000, 0, kConforme, nullptr};
+    QTest::newRow("silence de 25 s") << Panne{Moment::Essai, 25000, 0, kNonEffectue, nullptr};
+    QTest::newRow("reconnexion en stabilisation") << Panne{Moment::Stabilisation, 3000, 0, kConforme, "\xB9\x00\x6E"};
+    QTest::newRow("reconnexion en depressurisation")
+        << Panne{Moment::Depressurisation, 3000, 0, kConforme, "\xBB\x00\x0F"};
+}
+
+void TestEssaiAirConsole::lineFaults() {
+    QFETCH(Panne, panne);
+    Banc b(Console("0"));
+    b.console.Console().Pannes().perteAleatoire = panne.perte;
+    QVERIFY(b.ligne->AvanceJusqua([&] { return b.liaison->Connecte(); }, 30000));
+    b.Lance("30");
+    const auto dans = [&] {
+        const DeroulementAir* r = b.run->Run();
+        switch (panne.etape) {
+            case Moment::Stabilisation: return r->PhaseEssai() == 2 && r->PressionActuelle() > 50;
+            case Moment::Essai: return r->PhaseEssai() == 4 && r->TempsEcoule() >= 500;
+            case Moment::Depressurisation: return r->EnDepressurisation() && r->PressionActuelle() > 60;
+        }
+        return false;
+    };
+    std::optional<std::int64_t> debut;
+    std::size_t envoisAvant = 0;
+    QVERIFY(b.Tourne([&] { return !b.run->isVisible(); }, 600, [&] {
+        if (!debut && panne.silenceMs > 0 && dans()) {
+            debut = b.ligne->Maintenant();
+            envoisAvant = b.ligne->Ecrits().size();
+            b.console.Console().Pannes().muet = true;
+        }
+        if (debut && b.ligne->Maintenant() - *debut >= panne.silenceMs) b.console.Console().Pannes().muet = false;
+    }));
+    QCOMPARE(b.test.Resultat, std::string(panne.verdict));
+    QVERIFY(b.liaison->PressionActuelle() <= 15.0);
+    if (panne.renvoi) {
+        // The link's identification stops the console (B8); the order of the phase follows it.
+        const std::string apres = b.ligne->Envoye(envoisAvant);
+        const std::size_t stop = apres.find('\xB8');
+        QVERIFY(stop != std::string::npos);
+        QVERIFY2(apres.find(std::string(panne.renvoi, 3), stop) != std::string::npos, OctetsHex(apres).c_str());
+    }
+}
 
 QTEST_MAIN(TestEssaiAirConsole)
 #include "test_essaiair_console.moc"

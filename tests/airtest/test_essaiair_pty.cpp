@@ -8,6 +8,7 @@
 #include "assistrealisetestform.h"
 #include "dialoguesscript.h"
 #include "liaisonconsole.h"
+#include "lienrun.h"
 #include "simulateurpty.h"
 #include "test.h"
 #include "vocabulaire.h"
@@ -35,14 +36,8 @@ private slots:
         liaison.OuvrirLiaison();
         QTRY_VERIFY_WITH_TIMEOUT(liaison.Connecte(), 10000);
 
-        LiaisonRun lien_;
-        lien_.connecte = [&] { return liaison.Connecte(); };
-        lien_.consoleNG = [&] { return liaison.EstConsoleNG(); };
-        lien_.console = [&]() -> std::optional<ValeursConsole> { return liaison.Etat().Console; };
-        lien_.envoie = [&](std::string_view o) { liaison.Envoie(o); };
-        TAssistRealiseTestForm run(d, std::move(lien_));
-        connect(&liaison, &TLiaisonConsole::pressionChange, &run,
-                [&] { run.NouvelleMesure(liaison.PressionActuelle()); });
+        TAssistRealiseTestForm run(d);
+        BrancheRun(liaison, run, &run);
         TTest test{Instant{2026, 12, 12, 9, 0, 0}};
         test.TypeTest = "TEST A L'AIR DE CANALISATION";
         test.Methode = "Non Standard";

@@ -742,6 +742,65 @@ private slots:
         QVERIFY(d_->messages.isEmpty());
     }
 
+    // Without a console, "Recommencer le test" says why before anything is
+    // asked or cleared: the verdict, the date and the curve stay.
+    void rerunWithoutTheLinkKeepsTheTest() {
+        QVERIFY(Ouvre({"A"}));
+        TTest& t = w_->Rapport.Test(1);
+        t.TypeTest = "TEST A L'AIR DE CANALISATION";
+        t.Resultat = "CONFORME";
+        t.DateTest = "05/06/2026";
+        t.DimensionneMesures(3);
+        t.NbMesures = 3;
+        w_->SelectionneNoeud(2);
+        w_->FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
+        QCOMPARE(d_->messages.size(), 1);
+        QCOMPARE(d_->Dernier(), QStringLiteral("La transmission avec le matériel de test semble interrompue.\r\n"
+                                              "Veuillez vérifier le câblage et l'alimentation du testeur\r\n"
+                                              "avant de renouveler l'opération."));
+        QCOMPARE(t.Resultat, std::string("CONFORME"));
+        QCOMPARE(t.DateTest, std::string("05/06/2026"));
+        QCOMPARE(t.NbMesures, 3);
+        QVERIFY(!w_->DialogueRun()->isVisible());
+    }
+
+    // A rerun closed before "Pressurisation & stabilisation" leaves the test
+    // as it was, and the dossier unmodified.
+    void rerunClosedBeforeItStartsKeepsTheTest() {
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        w.show();
+        QVERIFY(w.OpenRapportFile(EcritDossier(Chemin("relance.QRV"), {"A"})));
+        TTest& t = w.Rapport.Test(1);
+        t.TypeTest = "TEST A L'AIR DE CANALISATION";
+        t.Methode = "100mB-85mB";
+        t.PressionDepart = "100";
+        t.ChutePression = "15";
+        t.DureeTest = "300";
+        t.Resultat = "CONFORME";
+        t.DateTest = "05/06/2026";
+        t.DimensionneMesures(3);
+        t.NbMesures = 3;
+        w.SelectionneNoeud(2);
+        w.Rapport.Modifie = false;
+        d.reponses << Bouton::Ok;
+        auto* attente = new QTimer(&w);
+        attente->start(10);
+        bool vue = false;
+        connect(attente, &QTimer::timeout, &w, [&] {
+            if (!w.DialogueRun()->isVisible()) return;
+            attente->stop();
+            vue = w.DialogueRun()->windowTitle().contains(QStringLiteral(" - "));
+            w.DialogueRun()->close();
+        });
+        w.FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
+        QVERIFY(vue);  // the caption names the test
+        QCOMPARE(t.Resultat, std::string("CONFORME"));
+        QCOMPARE(t.DateTest, std::string("05/06/2026"));
+        QCOMPARE(t.NbMesures, 3);
+        QVERIFY(!w.Rapport.Modifie);
+    }
+
     // Without a console, outside debug mode, no test is created.
     void airTestNeedsTheLink() {
         A("NouvTestAirCana")->trigger();
