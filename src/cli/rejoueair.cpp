@@ -11,6 +11,7 @@
 #include "commandes.h"
 #include "commanderapport.h"
 #include "fichiersur.h"
+#include "ligneessai.h"
 #include "liaison.h"
 #include "rapport.h"
 #include "reglages.h"
@@ -22,62 +23,6 @@ namespace qrv::cli {
 static_assert(kMaxLecturesParLigne * kPeriodeTickMs == 24LL * 60 * 60 * 1000, "24 h of run ticks per line");
 
 namespace {
-
-struct Options {
-    std::string dossier, pressions, sortie;
-    int test = 0;
-    bool consoleNG = true;
-    bool phaseTest = false;
-};
-
-bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
-
-Options LitOptions(const std::vector<std::string>& args) {
-    Options o;
-    bool test = false, pressions = false, sortie = false, console = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string a = args[i];
-        std::optional<std::string> valeur;
-        if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
-            valeur = a.substr(a.find('=') + 1);
-            a = a.substr(0, a.find('='));
-        }
-        auto Valeur = [&](bool& vu) {
-            if (vu) throw ErreurUsage{a + " given twice"};
-            vu = true;
-            if (valeur) return *valeur;
-            if (i + 1 >= args.size()) throw ErreurUsage{a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "--test") {
-            const auto n = LitEntier(Valeur(test));
-            if (!n || *n < -1000000000LL || *n > 1000000000LL) throw ErreurUsage{"--test takes a whole number"};
-            o.test = static_cast<int>(*n);
-        } else if (a == "--pressions") {
-            o.pressions = Valeur(pressions);
-        } else if (a == "-o") {
-            o.sortie = Valeur(sortie);
-        } else if (a == "--console") {
-            const std::string c = Valeur(console);
-            if (c == "BP" || c == "HP") o.consoleNG = false;
-            else if (c == "BP/NG" || c == "HP/NG") o.consoleNG = true;
-            else throw ErreurUsage{"--console takes BP, HP, BP/NG or HP/NG"};
-        } else if (a == "--phase-test" && !valeur) {
-            if (o.phaseTest) throw ErreurUsage{"--phase-test given twice"};
-            o.phaseTest = true;
-        } else if (EstOption(a)) {
-            throw ErreurUsage{"unknown option " + args[i]};
-        } else {
-            if (!o.dossier.empty()) throw ErreurUsage{"rejoue-air takes one dossier file"};
-            o.dossier = a;
-        }
-    }
-    if (o.dossier.empty()) throw ErreurUsage{"rejoue-air needs a dossier file"};
-    if (!test) throw ErreurUsage{"rejoue-air needs --test N"};
-    if (!pressions) throw ErreurUsage{"rejoue-air needs --pressions and the readings file"};
-    if (!sortie || o.sortie.empty()) throw ErreurUsage{"rejoue-air needs -o and the dossier file to write"};
-    return o;
-}
 
 struct Lecture {
     double pression;
@@ -131,53 +76,32 @@ std::optional<std::vector<Lecture>> LitLectures(const std::string& texte, const 
     return lectures;
 }
 
-bool EstEssaiAir(std::string_view type) {
-    return type == kAirCanalisation || type == kAirBranchementCanal || type == kAirBranchementRegard ||
-           type == kAirRegard || type == kAirJoint;
-}
-
 }  // namespace
 
 int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
-    const Options o = LitOptions(args);
-    // Checked before anything is read: the dossier written must replace
-    // neither the dossier read nor the readings file, under any of their names.
-    if (MemeFichier(o.dossier, o.sortie)) {
-        erreurs << "Impossible d'enregistrer le fichier " << o.sortie << " : c'est le document lu.\n";
-        return kEchec;
-    }
-    if (MemeFichier(o.pressions, o.sortie)) {
-        erreurs << "Impossible d'enregistrer le fichier " << o.sortie << " : c'est le fichier des pressions lu.\n";
-        return kEchec;
+    const LigneEssai o = LitLigneEssai(args, {"--pressions", "--console"}, {"--phase-test"});
+    if (!o.valeurs.count("--pressions")) throw ErreurUsage{"rejoue-air needs --pressions and the readings file"};
+    const std::string& pressions = o.valeurs.at("--pressions");
+    bool consoleNG = true;
+    if (const auto c = o.valeurs.find("--console"); c != o.valeurs.end()) {
+        if (c->second == "BP" || c->second == "HP") consoleNG = false;
+        else if (c->second != "BP/NG" && c->second != "HP/NG") throw ErreurUsage{"--console takes BP, HP, BP/NG or HP/NG"};
     }
     TRapport rapport;
-    if (const ResultatFichier r = rapport.Ouvre(o.dossier); !r) {
-        erreurs << r.message << '\n';
-        return kEchec;
-    }
-    if (o.test < 1 || o.test > rapport.NbTests()) {
-        erreurs << "qrv: the dossier has " << rapport.NbTests() << " test(s); there is no test " << o.test << '\n';
-        return kEchec;
-    }
-    TTest& test = rapport.Test(o.test);
-    if (!EstEssaiAir(test.TypeTest)) {
-        erreurs << "qrv: test " << o.test << " is not an air test (" << test.TypeTest << ")\n";
-        return kEchec;
-    }
-    if (const auto erreur = ErreurParametres(test)) {
-        erreurs << "qrv: test " << o.test << ": " << *erreur << '\n';
-        return kEchec;
-    }
+    TTest* const essai =
+        TestAirAExecuter(rapport, o, {{o.dossier, "le document lu"}, {pressions, "le fichier des pressions lu"}}, erreurs);
+    if (!essai) return kEchec;
+    TTest& test = *essai;
     std::string texte, raison;
-    if (!LitFichier(o.pressions, texte, raison)) {
-        erreurs << "qrv: cannot read " << o.pressions << ": " << raison << '\n';
+    if (!LitFichier(pressions, texte, raison)) {
+        erreurs << "qrv: cannot read " << pressions << ": " << raison << '\n';
         return kEchec;
     }
-    const auto lectures = LitLectures(texte, o.pressions, erreurs);
+    const auto lectures = LitLectures(texte, pressions, erreurs);
     if (!lectures) return kEchec;
 
     OptionsRun options;
-    options.consoleNG = o.consoleNG;
+    options.consoleNG = consoleNG;
     options.pressionMaxDegonflage = ChargeReglages().reglages.PressionMaxDegonflage;
     DeroulementAir run(test, options);
 
@@ -188,7 +112,7 @@ int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::o
         for (const Evenement& e : s.evenements) journal += std::to_string(tick) + " " + DecritEvenement(e) + "\n";
     };
     Note(run.Affiche(0));
-    if (o.phaseTest) Note(run.Suivant(0, true));
+    if (o.drapeaux.count("--phase-test")) Note(run.Suivant(0, true));
     else Note(*run.DemarreStabilisation(0, true, std::nullopt));
     for (const Lecture& l : *lectures) {
         for (long long i = 0; i < l.fois && !run.Fermee(); ++i) {
