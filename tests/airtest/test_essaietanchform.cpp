@@ -68,6 +68,8 @@ struct ReponseModale {
             vu = true;
             titre = d->windowTitle();
             action(d);
+            // A check that failed inside leaves no dialog waiting.
+            if (QTest::currentTestFailed() && d->isVisible()) d->reject();
         });
     }
 };

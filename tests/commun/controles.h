@@ -3,6 +3,7 @@
 // operator does, for the tests of the windows.
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -29,5 +30,23 @@ inline void Tape(QWidget* f, const char* nom, const QString& texte) {
 
 // Runs `f` once the next modal dialog is up.
 inline void Ensuite(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// Acts in the next modal dialog, of type D, once it is up. A dialog of
+// another kind, or a check that fails inside `geste`, closes the dialog: the
+// test then fails at once instead of waiting on the dialog until its time-out.
+template <class D>
+void DansModale(std::function<void(D&)> geste) {
+    Ensuite([geste] {
+        QWidget* modale = QApplication::activeModalWidget();
+        auto* d = qobject_cast<D*>(modale);
+        if (!d) {
+            QTest::qFail("the dialog expected is not shown", __FILE__, __LINE__);
+            if (auto* autre = qobject_cast<QDialog*>(modale)) autre->reject();
+            return;
+        }
+        geste(*d);
+        if (QTest::currentTestFailed() && d->isVisible()) d->reject();
+    });
+}
 
 }  // namespace qrv

@@ -26,6 +26,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "controles.h"
 #include "commandesimpression.h"
 #include "dialoguesscript.h"
 #include "impressiondlg.h"
@@ -52,13 +53,7 @@ TRapport Dossier(const QString& fichier) {
 }
 
 // What the operator does in the dialog once it is shown modally.
-void Repond(std::function<void(TImpressionDlg&)> geste) {
-    QTimer::singleShot(0, [geste] {
-        auto* dlg = qobject_cast<TImpressionDlg*>(QApplication::activeModalWidget());
-        QVERIFY2(dlg, "the print dialog is not shown");
-        geste(*dlg);
-    });
-}
+void Repond(std::function<void(TImpressionDlg&)> geste) { DansModale<TImpressionDlg>(std::move(geste)); }
 
 void ChoisitPages(TImpressionDlg& dlg, int de, int a, int copies, bool inverse) {
     dlg.EditDe()->setText(QString::number(de));
