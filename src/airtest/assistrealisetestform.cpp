@@ -332,7 +332,8 @@ void TAssistRealiseTestForm::Rafraichit() {
     if (interrompue) urgence_->FixePression(QStringLiteral("inconnue (liaison interrompue)"));
     btnStabilisation_->setEnabled(r.BtnStabilisationActif());
     barre_->FixeBornes(r.BarreMin(), r.BarreMax());
-    barre_->FixeValeur(interrompue ? r.BarreMin() : p);
+    if (interrompue) barre_->EffaceValeur();
+    else barre_->FixeValeur(p);
     switch (r.Barre()) {
         case CouleurBarre::Neutre: barre_->FixeCouleur(TBarrePression::kNeutre); break;
         case CouleurBarre::Verte: barre_->FixeCouleur(Qc(kCadranVert)); break;

@@ -33,8 +33,9 @@ void TBarrePression::FixeBornes(double min, double max) {
 }
 
 void TBarrePression::FixeValeur(double valeur) {
-    if (std::isnan(valeur) || valeur == valeur_) return;
+    if (std::isnan(valeur) || (valeur == valeur_ && connue_)) return;
     valeur_ = valeur;
+    connue_ = true;
     update();
 }
 
@@ -44,7 +45,15 @@ void TBarrePression::FixeCouleur(const QColor& couleur) {
     update();
 }
 
-QString TBarrePression::Texte() const { return QStringLiteral("%1 mB").arg(Nombre(valeur_)); }
+void TBarrePression::EffaceValeur() {
+    if (!connue_) return;
+    connue_ = false;
+    update();
+}
+
+QString TBarrePression::Texte() const {
+    return connue_ ? QStringLiteral("%1 mB").arg(Nombre(valeur_)) : QStringLiteral("--- mB");
+}
 
 QRectF TBarrePression::RectBarre() const {
     // The value's line on top, the bar below it, the bounds on its right.
@@ -61,7 +70,7 @@ void TBarrePression::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(kFond);
     p.drawRect(barre.adjusted(-0.5, -0.5, 0.5, 0.5));
-    const double part = max_ > min_ ? std::clamp((valeur_ - min_) / (max_ - min_), 0.0, 1.0) : 0.0;
+    const double part = !connue_ ? 0.0 : max_ > min_ ? std::clamp((valeur_ - min_) / (max_ - min_), 0.0, 1.0) : 0.0;
     p.setPen(Qt::NoPen);
     p.setBrush(couleur_);
     p.drawRect(QRectF(barre.left(), barre.bottom() - barre.height() * part, barre.width(), barre.height() * part));

@@ -23,6 +23,10 @@ public:
     void FixeBornes(double min, double max);
     // The fill stops at the bounds; the text shows the value as it is.
     void FixeValeur(double valeur);
+    // No value is known (the console does not answer): an empty bar and
+    // "--- mB", until the next FixeValeur.
+    void EffaceValeur();
+    bool ValeurConnue() const { return connue_; }
     void FixeCouleur(const QColor& couleur);
 
     double Valeur() const { return valeur_; }
@@ -41,6 +45,7 @@ protected:
 private:
     double min_ = 0, max_ = 100;
     double valeur_ = 0;
+    bool connue_ = true;
     QColor couleur_ = kNeutre;
 };
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "afficheurled.h"
+#include "barrepression.h"
 #include "arreturgenceform.h"
 #include "assistrealisetestform.h"
 #include "cadranpression.h"
@@ -173,6 +174,7 @@ private slots:
         f_->ConnexionChange(false);
         QVERIFY(Visible("LabLiaison"));
         QCOMPARE(Led(led), QStringLiteral("  ---.-"));
+        if (phase >= 4) QCOMPARE(f_->findChild<TBarrePression*>("BarrePression")->Texte(), QStringLiteral("--- mB"));
         QVERIFY(!f_->findChild<TFleche*>("FlecheMonte")->Active());
         QVERIFY(!f_->findChild<TFleche*>("FlecheDescend")->Active());
         if (phase == 5) {
@@ -184,6 +186,7 @@ private slots:
         Ticks(1, 105);
         QVERIFY(!Visible("LabLiaison"));
         QCOMPARE(Led(led), QStringLiteral("  105.0"));
+        if (phase >= 4) QCOMPARE(f_->findChild<TBarrePression*>("BarrePression")->Texte(), QStringLiteral("105.0 mB"));
         if (phase == 2) QVERIFY(f_->findChild<TFleche*>("FlecheMonte")->Active());
     }
 

@@ -245,6 +245,8 @@ void TestWidgets::BarreRemplissage_data() {
     QTest::newRow("au-dessus") << 0.0 << 110.0 << 150.0 << 1.0 << "150.0 mB";
     QTest::newRow("dessous") << 0.0 << 110.0 << -20.0 << 0.0 << "-20.0 mB";
     QTest::newRow("vide d'air") << -110.0 << -80.0 << -95.0 << 0.5 << "-95.0 mB";
+    // No value known (the console does not answer): empty, no figure.
+    QTest::newRow("inconnue") << 0.0 << 110.0 << qQNaN() << 0.0 << "--- mB";
 }
 
 void TestWidgets::BarreRemplissage() {
@@ -256,7 +258,8 @@ void TestWidgets::BarreRemplissage() {
     TBarrePression b;
     b.resize(110, 300);
     b.FixeBornes(min, max);
-    b.FixeValeur(valeur);
+    b.FixeValeur(std::isnan(valeur) ? 55.0 : valeur);
+    if (std::isnan(valeur)) b.EffaceValeur();
     b.FixeCouleur(kRouge);
     QCOMPARE(b.Texte(), texte);
     const QImage image = b.grab().toImage();
