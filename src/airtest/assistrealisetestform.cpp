@@ -330,6 +330,9 @@ void TAssistRealiseTestForm::Rafraichit() {
     ledPression1_->FixeTexte(interrompue ? kSansPression : Q(r.LEDPression()));
     ledPression2_->FixeTexte(interrompue ? kSansPression : Q(r.LEDPression()));
     if (interrompue) urgence_->FixePression(QStringLiteral("inconnue (liaison interrompue)"));
+    // The focus stays with the window when its button goes grey: passed on to
+    // the next button, a second Space would press "Annuler".
+    if (!r.BtnStabilisationActif() && btnStabilisation_->hasFocus()) setFocus();
     btnStabilisation_->setEnabled(r.BtnStabilisationActif());
     barre_->FixeBornes(r.BarreMin(), r.BarreMax());
     if (interrompue) barre_->EffaceValeur();

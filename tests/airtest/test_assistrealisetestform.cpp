@@ -1,6 +1,7 @@
 // The run window driven through its handlers on a clock of the test's: a
 // reading and a 200 ms tick at a time, so that minutes of a run take
 // milliseconds.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +262,23 @@ private slots:
                                                       "Veuillez vérifier le câblage et l'alimentation du testeur."));
         QCOMPARE(f_->Run()->PhaseEssai(), 0);
         QVERIFY(envoye_.empty());
+    }
+
+    // By keyboard: Space on the first action starts the run; a second Space
+    // presses nothing (neither STOP nor "Annuler").
+    void spaceStartsTheRunOnce() {
+        Montre();
+        QApplication::setActiveWindow(f_.get());
+        QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f_->Run()->PhaseEssai(), 2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != f_->findChild<QWidget*>("UrgenceBtn"));
+        QVERIFY(focus != f_->findChild<QWidget*>("BtnAnnuler"));
+        QTest::keyClick(focus ? focus : f_.get(), Qt::Key_Space);
+        QCOMPARE(f_->Run()->PhaseEssai(), 2);
+        QVERIFY(f_->isVisible());
+        QVERIFY(d_.messages.isEmpty());
     }
 
     // Each run opens on its first action, its caption naming the test.
