@@ -7,6 +7,7 @@
 #include "commanderapport.h"
 #include "en1610.h"
 #include "essaiair.h"
+#include "ports.h"
 #include "rejoueair.h"
 #include "dossierjson.h"
 #include "fichiersur.h"
@@ -95,6 +96,7 @@ std::string Usage() {
            "       qrv rejoue-air FILE.QRV --test N --pressions READINGS\n"
            "                      [--console BP|HP|BP/NG|HP/NG] [--phase-test] -o OUT.QRV\n"
            "       qrv essai-air FILE.QRV --test N --port DEVICE [--stabilisation S] -o OUT.QRV\n"
+           "       qrv ports [--json] [--peripherique DEVICE]...\n"
            "       qrv --help | --version\n"
            "\n"
            "dump   prints the dossier FILE.QRV as one JSON document on standard output.\n"
@@ -117,6 +119,11 @@ std::string Usage() {
            "       real time: S seconds of stabilisation (300), the test, the\n"
            "       depressurisation; Ctrl+C is the STOP button. Prints every event with\n"
            "       its time in ms and writes the dossier with the test as it ended.\n"
+           "ports  lists the serial devices of this machine, one a line: device, stable\n"
+           "       name (/dev/serial/by-id), description, maker, serial number, then\n"
+           "       \"ouvrable\" or why this user cannot open it (absent, accès refusé,\n"
+           "       occupé, erreur). --peripherique looks at the devices named instead\n"
+           "       (a pseudo-terminal, a link). --json: one array of objects.\n"
            "\n"
            "Exit status: 0 on success, 1 when a file or the document cannot be used,\n"
            "2 when the command line is wrong.\n";
@@ -142,6 +149,7 @@ int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ost
         if (commande == "en1610") return En1610(args, sortie, erreurs);
         if (commande == "rejoue-air") return RejoueAir(args, sortie, erreurs);
         if (commande == "essai-air") return EssaiAir(args, sortie, erreurs);
+        if (commande == "ports") return Ports(args, sortie, erreurs);
         throw ErreurUsage{"unknown command " + commande};
     } catch (const ErreurUsage& e) {
         erreurs << "qrv: " << e.quoi << "\n\n" << Usage();
