@@ -6,6 +6,7 @@
 #   share/applications/quorvel2.desktop            menu entry, opens .QRV files
 #   share/icons/hicolor/scalable/apps/quorvel2.svg
 #   share/mime/packages/quorvel2.xml               the dossier file type
+#   share/doc/quorvel2/brancher-la-console.txt     the adapter, the dialout group, qrv ports
 # The program finds share/quorvel2 from its own folder (see
 # src/platform/dossierprogramme.h), so the tree works wherever it is unpacked.
 
@@ -20,6 +21,8 @@ install(FILES ${QRV_PAQUET}/quorvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${QRV_PAQUET}/quorvel2.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${QRV_PAQUET}/quorvel2-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME quorvel2.xml)
+# What an operator without a system administrator needs to plug the console in.
+install(FILES ${QRV_PAQUET}/brancher-la-console.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package (cpack -G DEB, or scripts/paquet.sh). The menu, icon and
 # MIME caches are refreshed by the triggers of desktop-file-utils,
@@ -40,7 +43,11 @@ d'inspection ou l'exporte en PDF.
 
 Le paquet contient aussi qrv, l'outil en ligne de commande des dossiers
 (lecture, construction, rapport PDF), et quorvel-console-sim, une console
-simulée sur un pseudo-terminal pour essayer le programme sans matériel.")
+simulée sur un pseudo-terminal pour essayer le programme sans matériel.
+
+La console se branche par un adaptateur USB-série, que seuls les membres du
+groupe dialout peuvent ouvrir : voir
+/usr/share/doc/quorvel2/brancher-la-console.txt et « qrv ports ».")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

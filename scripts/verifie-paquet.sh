@@ -79,7 +79,7 @@ for f in usr/bin/quorvel2 usr/bin/qrv usr/bin/quorvel-console-sim; do
 done
 for f in usr/share/quorvel2/LOGODEF.BMP usr/share/quorvel2/PHOTPERD.JPG \
          usr/share/applications/quorvel2.desktop usr/share/icons/hicolor/scalable/apps/quorvel2.svg \
-         usr/share/mime/packages/quorvel2.xml; do
+         usr/share/mime/packages/quorvel2.xml usr/share/doc/quorvel2/brancher-la-console.txt; do
   [ -s "$RACINE/$f" ] || echec "fichier absent ou vide : /$f"
 done
 cmp -s "$RACINE/usr/share/quorvel2/LOGODEF.BMP" "$SOURCES/assets/LOGODEF.BMP" || echec "LOGODEF.BMP installé diffère de assets/"

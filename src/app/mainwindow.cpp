@@ -25,6 +25,7 @@
 #include "dialogues.h"
 #include "liaisonconsole.h"
 #include "definitionair.h"
+#include "inventaireserieqt.h"
 #include "libelles.h"
 #include "ordonnetestdlg.h"
 #include "pagedegardeform.h"
@@ -186,6 +187,7 @@ void TMainWindow::ConstruitFenetre() {
     pages_->addWidget(feuilleTest_);
 
     configuration_ = new TConfigurationDlg(reglages_, base_, dialogues_, this);
+    configuration_->Inventaire = [] { return PeripheriquesPresents(); };
     ordonner_ = new TOrdonneTestDlg(Rapport, this);
     suppression_ = new TSuppTestForm(Rapport, dialogues_, this);
     etalon_ = new TSaisieDonneesEtalonForm(dialogues_, this);
@@ -216,6 +218,14 @@ void TMainWindow::AfficherConnexion() {
     const AffichageLiaison& a = liaison_->Etat().Affichage;
     voyant_->FixeEtat(a.voyant ? TVoyant::Etat::Vert : TVoyant::Etat::Eteint);
     labelConnexion_->setText(Q(a.label));
+    // While the port cannot be opened, the operator sees which device the
+    // link waits for (the adapter to plug in); a stable name, long, shows
+    // its last part, whole in the tip.
+    const QString attente = liaison_->EnAttenteDe();
+    const QString nom = attente.startsWith(QStringLiteral("/dev/serial/")) ? QFileInfo(attente).fileName() : attente;
+    attentePort_->setVisible(!attente.isEmpty());
+    attentePort_->setToolTip(attente);
+    attentePort_->setText(QStringLiteral("En attente de ") + nom);
     for (size_t i = 0; i < panneaux_.size(); ++i) panneaux_[i]->setText(Q(a.panneaux[i]));
 }
 
@@ -315,6 +325,12 @@ void TMainWindow::ConstruitBarreEtat() {
         panneaux_[i]->setFixedWidth(std::max(kLargeurs[i], texte));
         statusBar()->addWidget(panneaux_[i]);
     }
+    // While the port cannot be opened: the device the link waits for.
+    attentePort_ = new QLabel(statusBar());
+    attentePort_->setObjectName(QStringLiteral("LabelAttentePort"));
+    attentePort_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    attentePort_->hide();
+    statusBar()->addWidget(attentePort_, 1);
 }
 
 QAction* TMainWindow::Action(const QString& nom) const { return findChild<QAction*>(nom); }

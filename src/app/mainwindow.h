@@ -180,6 +180,7 @@ private:
     QLabel* labelConnexion_ = nullptr;
     TVoyant* voyant_ = nullptr;
     std::array<QLabel*, 6> panneaux_{};
+    QLabel* attentePort_ = nullptr;
     QMenu* menuChantier_ = nullptr;
     QAction* separateurRecents_ = nullptr;
     QList<QAction*> actionsRecents_;

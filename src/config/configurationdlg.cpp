@@ -1,8 +1,13 @@
 #include "configurationdlg.h"
 
+#include <QColor>
+
+#include <QSignalBlocker>
+
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -66,6 +71,9 @@ TConfigurationDlg::TConfigurationDlg(Reglages& reglages, const QString& base, Di
     connect(ui_->BtnChargeLogo, &QPushButton::clicked, this, &TConfigurationDlg::BtnChargeLogoClick);
     connect(ui_->BtnLogoDefaut, &QPushButton::clicked, this, &TConfigurationDlg::BtnLogoDefautClick);
     connect(ui_->BtnRapports, &QToolButton::clicked, this, &TConfigurationDlg::BtnRapportsClick);
+    connect(ui_->ComboPort, &QComboBox::currentIndexChanged, this, &TConfigurationDlg::RemplitPeripheriques);
+    connect(ui_->ComboPeripherique, &QComboBox::activated, this, &TConfigurationDlg::PeripheriqueChoisi);
+    connect(ui_->BtnActualiserPorts, &QPushButton::clicked, this, &TConfigurationDlg::ActualiserPorts);
     FiltreSaisieCp1252(this);
 }
 
@@ -91,10 +99,14 @@ void TConfigurationDlg::FormShow() {
     const Reglages& r = reglages_;
     ui_->Pages->setCurrentIndex(0);
 
-    // Each port with the device it resolves to on this machine.
-    for (int i = 0; i < ui_->ComboPort->count(); ++i)
-        ui_->ComboPort->setItemText(i, QStringLiteral("COM%1   %2").arg(i + 1).arg(Q(PeripheriquePort(r, i))));
-    Choisit(ui_->ComboPort, r.Port);
+    for (int i = 0; i < static_cast<int>(peripheriques_.size()); ++i) peripheriques_[i] = PeripheriquePort(r, i);
+    presents_ = Inventaire ? Inventaire() : std::vector<PeripheriqueSerie>{};
+    RemplitPorts();
+    {
+        const QSignalBlocker bloque(ui_->ComboPort);
+        Choisit(ui_->ComboPort, r.Port);
+    }
+    RemplitPeripheriques();
     Choisit(ui_->ComboVitesse, r.Debit);  // a rate not offered leaves no choice
     Choisit(ui_->ComboStopBits, r.StopBits);
     Choisit(ui_->ComboParite, r.Parite);
@@ -174,11 +186,55 @@ void TConfigurationDlg::BtnRapportsClick() {
     ui_->EditRapports->setText(dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/'));
 }
 
+// Each port with the device it opens.
+void TConfigurationDlg::RemplitPorts() {
+    for (int i = 0; i < ui_->ComboPort->count(); ++i)
+        ui_->ComboPort->setItemText(i, QStringLiteral("COM%1   %2").arg(i + 1).arg(Q(peripheriques_[i])));
+}
+
+// The devices offered for the chosen port: those present, by their stable
+// name when they have one, and its own device when it is absent now.
+void TConfigurationDlg::RemplitPeripheriques() {
+    const int port = std::max(ui_->ComboPort->currentIndex(), 0);
+    const std::string& enregistre = peripheriques_[port];
+    std::vector<PeripheriqueSerie> presents = presents_;
+    // A device the system does not list as a serial port but that is there
+    // (the simulated console's pseudo-terminal, a link of one's own) is not absent.
+    std::vector<ChoixPeripherique> choix = ChoixPeripheriques(presents, enregistre);
+    if (!choix.empty() && !choix.back().present && QFileInfo::exists(Q(enregistre))) {
+        presents.push_back({enregistre, "", "", "", ""});
+        choix = ChoixPeripheriques(presents, enregistre);
+    }
+    const QSignalBlocker bloque(ui_->ComboPeripherique);
+    ui_->ComboPeripherique->clear();
+    for (const ChoixPeripherique& c : choix) {
+        ui_->ComboPeripherique->addItem(Q(c.libelle), Q(c.valeur));
+        if (!c.present)
+            ui_->ComboPeripherique->setItemData(ui_->ComboPeripherique->count() - 1, QColor(Qt::gray), Qt::ForegroundRole);
+    }
+    ui_->ComboPeripherique->setCurrentIndex(IndexEnregistre(choix, presents, enregistre));
+}
+
+void TConfigurationDlg::PeripheriqueChoisi(int index) {
+    if (index < 0) return;
+    peripheriques_[std::max(ui_->ComboPort->currentIndex(), 0)] = S(ui_->ComboPeripherique->itemData(index).toString());
+    RemplitPorts();
+}
+
+// An adapter plugged in while the dialog is open.
+void TConfigurationDlg::ActualiserPorts() {
+    presents_ = Inventaire ? Inventaire() : std::vector<PeripheriqueSerie>{};
+    RemplitPeripheriques();
+}
+
 void TConfigurationDlg::MontreLogo() { AfficheImage(ui_->ImageLogo, ImageDeOctets(logo_)); }
 
 void TConfigurationDlg::CopieControles() {
     Reglages& r = reglages_;
     r.Port = static_cast<std::uint8_t>(ui_->ComboPort->currentData().toInt());
+    // A port keeps its setting, empty included, unless another device was chosen.
+    for (int i = 0; i < static_cast<int>(peripheriques_.size()); ++i)
+        if (peripheriques_[i] != PeripheriquePort(r, i)) r.Peripheriques[i] = peripheriques_[i];
     if (ui_->ComboVitesse->currentIndex() >= 0) r.Debit = ui_->ComboVitesse->currentData().toInt();
     r.StopBits = static_cast<std::uint8_t>(ui_->ComboStopBits->currentData().toInt());
     r.Parite = static_cast<std::uint8_t>(ui_->ComboParite->currentData().toInt());

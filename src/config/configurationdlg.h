@@ -6,8 +6,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "inventaireserie.h"
 
 #include "reglages.h"
 
@@ -36,6 +41,10 @@ public:
     // The logo that OK will store (the whole content of an image file).
     const std::string& LogoEnAttente() const { return logo_; }
 
+    // The serial devices present on the machine, read at each showing and
+    // by "Actualiser" (none when unset).
+    std::function<std::vector<PeripheriqueSerie>()> Inventaire;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -47,12 +56,18 @@ private:
     void BtnRapportsClick();
     void MontreLogo();
     void CopieControles();
+    void RemplitPorts();
+    void RemplitPeripheriques();
+    void PeripheriqueChoisi(int index);
+    void ActualiserPorts();
 
     std::unique_ptr<Ui::TConfigurationDlg> ui_;
     Reglages& reglages_;
     QString base_;
     Dialogues& dialogues_;
     std::string logo_;  // pending logo, stored at OK only
+    std::vector<PeripheriqueSerie> presents_;
+    std::array<std::string, 4> peripheriques_;  // the device of each port, stored at OK only
 };
 
 }  // namespace qrv

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "dialogues.h"
+#include "inventaireserie.h"
 #include "portserie.h"
+#include "qtexte.h"
 
 namespace qrv {
 namespace {
@@ -70,13 +72,19 @@ void TLiaisonConsole::OuvrirLiaison() {
     liaison_.Ouverture();
     transport_->Ferme();
     if (!OuvrePort()) {
-        dialogues_.Avertissement(QStringLiteral("Le port COM%1 (%2) est déjà occupé\r\nou n'existe pas sur ce système.")
-                                     .arg(numeroPort_)
-                                     .arg(QString::fromStdString(transport_->Peripherique())));
         transport_->Ferme();
+        const std::string peripherique = transport_->Peripherique();
+        dialogues_.Avertissement(Q(MessageOuverture(numeroPort_, peripherique, DiagnostiquePort(peripherique))));
     }
-    ouvertUneFois_ = transport_->EstOuvert();
-    if (ouvertUneFois_) ActiverAcquisition(true);
+    // Opened or not, the cycle runs: a device that is missing now (an adapter
+    // plugged in later) is looked for at every tick.
+    ouvertureDemandee_ = true;
+    ActiverAcquisition(true);
+}
+
+QString TLiaisonConsole::EnAttenteDe() const {
+    if (!ouvertureDemandee_ || transport_->EstOuvert()) return {};
+    return QString::fromStdString(transport_->Peripherique());
 }
 
 void TLiaisonConsole::Fermer() {
@@ -99,9 +107,10 @@ bool TLiaisonConsole::Envoie(std::string_view octets) {
 }
 
 void TLiaisonConsole::TimerTimer() {
-    // A device that went away (an adapter pulled out) is looked for again at
-    // every tick; meanwhile the cycle runs on and the link shows as lost.
-    if (ouvertUneFois_ && !transport_->EstOuvert()) OuvrePort();
+    // A device that is not there (an adapter not yet plugged in, or pulled
+    // out) is looked for again at every tick; meanwhile the cycle runs on and
+    // the link shows as lost.
+    if (ouvertureDemandee_ && !transport_->EstOuvert() && !OuvrePort()) transport_->Ferme();
     Envoie(liaison_.Tick());
     Applique();
 }

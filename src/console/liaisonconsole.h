@@ -54,6 +54,9 @@ public:
     double PressionActuelle() const { return liaison_.PressionActuelle; }
     bool EstConsoleNG() const { return liaison_.EstConsoleNG(); }
     bool PortOuvert() const { return transport_->EstOuvert(); }
+    // The device the link waits for while its port cannot be opened; empty
+    // once it is open (or before the link was opened).
+    QString EnAttenteDe() const;
     TransportConsole& Transport() { return *transport_; }
 
 signals:
@@ -75,7 +78,7 @@ private:
     ExtracteurTrame captureData_{'*'};
     bool receptionActive_ = true;
     bool occupe_ = false;        // a handler waits: frames are not acted upon
-    bool ouvertUneFois_ = false;  // the port opened at start; reopen it if it goes away
+    bool ouvertureDemandee_ = false;  // the link was opened: a port that is not there is looked for
 };
 
 }  // namespace qrv

@@ -403,8 +403,13 @@ private slots:
         w.show();
         QVERIFY(d.messages.isEmpty());
         QTRY_VERIFY(!d.messages.isEmpty());
-        QCOMPARE(d.Dernier(), QStringLiteral("Le port COM1 (/dev/null/pas-de-console) est déjà occupé\r\nou n'existe pas "
-                                             "sur ce système."));
+        QVERIFY(d.Dernier().startsWith(QStringLiteral("Le port COM1 (/dev/null/pas-de-console) est déjà occupé\r\n"
+                                                      "ou n'existe pas sur ce système.")));
+        // The status bar says which device the link waits for.
+        auto* attente = w.findChild<QLabel*>("LabelAttentePort");
+        QTRY_VERIFY(attente->isVisible());
+        QCOMPARE(attente->text(), QStringLiteral("En attente de /dev/null/pas-de-console"));
+        QCOMPARE(attente->toolTip(), QStringLiteral("/dev/null/pas-de-console"));
     }
 
     // The recent dossiers stand between the separator and "&Quitter".

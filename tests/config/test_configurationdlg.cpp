@@ -75,6 +75,53 @@ private slots:
         QDir().mkpath(base_);
     }
 
+    // The device of each port is chosen among those present on the machine:
+    // an adapter by its stable name; a stored device that is absent now is
+    // offered as absent, not dropped; "Actualiser" reads the machine again;
+    // OK stores only the port whose device changed.
+    void devicesOfThePorts() {
+        const PeripheriqueSerie ftdi{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+                                     "FT232R USB UART", "FTDI", "A1B2C3"};
+        const PeripheriqueSerie acm{"/dev/ttyACM0", "", "Console", "Maker", ""};
+        std::vector<PeripheriqueSerie> presents{ftdi};
+        Reglages r;
+        r.Port = 1;
+        r.Peripheriques[1] = "/dev/ttyUSB7";
+        QFile(temp_.filePath("pty")).open(QIODevice::WriteOnly);
+        r.Peripheriques[3] = S(temp_.filePath("pty"));
+        DialoguesScript d;
+        TConfigurationDlg dlg(r, base_, d);
+        dlg.Inventaire = [&] { return presents; };
+        dlg.show();
+        auto* port = Controle<QComboBox>(&dlg, "ComboPort");
+        auto* peripherique = Controle<QComboBox>(&dlg, "ComboPeripherique");
+        QCOMPARE(port->currentIndex(), 1);
+        QCOMPARE(peripherique->count(), 2);
+        QVERIFY(peripherique->itemText(0).contains(QString::fromStdString(ftdi.stable)));
+        QCOMPARE(peripherique->currentIndex(), 1);
+        QVERIFY(peripherique->currentText().contains(QStringLiteral("/dev/ttyUSB7")));
+        QVERIFY(peripherique->currentText().contains(QStringLiteral("absent")));
+
+        presents.push_back(acm);  // plugged in while the dialog is open
+        Controle<QPushButton>(&dlg, "BtnActualiserPorts")->click();
+        QCOMPARE(peripherique->count(), 3);
+
+        // By keyboard, as the operator does: the list, then the first device.
+        peripherique->setFocus();
+        QTest::keyClick(peripherique, Qt::Key_Home);
+        QCOMPARE(peripherique->currentIndex(), 0);
+        QVERIFY(port->itemText(1).endsWith(QString::fromStdString(ftdi.stable)));
+        port->setCurrentIndex(3);  // COM4: a device that is there, unlisted (a pseudo-terminal)
+        QVERIFY(peripherique->currentText().startsWith(temp_.filePath("pty")));
+        QVERIFY(!peripherique->currentText().contains(QStringLiteral("absent")));
+        port->setCurrentIndex(0);  // COM1: its default device
+        Ok(&dlg);
+        QCOMPARE(r.Peripheriques[0], std::string());  // untouched: still the default
+        QCOMPARE(r.Peripheriques[1], ftdi.stable);
+        QCOMPARE(r.Peripheriques[3], S(temp_.filePath("pty")));
+        QCOMPARE(ChargeReglages(DossierReglages()).reglages.Peripheriques[1], ftdi.stable);
+    }
+
     // Every control is filled from the store, the first tab comes first,
     // and every change reaches the store and both files at OK.
     void allerRetour() {

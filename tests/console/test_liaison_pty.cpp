@@ -125,8 +125,9 @@ private slots:
         qunsetenv("QUORVEL_PORT");
         l.OuvrirLiaison();
         const QString peripherique = force.isEmpty() ? QString::fromStdString(r.Peripheriques[1]) : force;
-        QCOMPARE(d.Textes(), QStringList{QStringLiteral("Le port COM2 (%1) est déjà occupé\r\nou n'existe pas sur ce "
-                                                        "système.").arg(peripherique)});
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.Dernier().startsWith(
+            QStringLiteral("Le port COM2 (%1) est déjà occupé\r\nou n'existe pas sur ce système.\r\n").arg(peripherique)));
         QVERIFY(!l.PortOuvert());
     }
 };

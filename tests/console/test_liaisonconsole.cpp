@@ -126,20 +126,28 @@ private slots:
         QCOMPARE(b.ligne->EcheanceMinuterie(), std::optional<std::int64_t>(150));
     }
 
-    // A port that cannot be opened: one warning naming the port and its
-    // device, and the cycle never starts.
-    void warnsWhenThePortCannotOpen() {
-        Banc b({}, 100, 2);
+    // A port that cannot be opened: one warning naming the port, its device
+    // and why; the link then waits for the device at its pace and takes it
+    // up once it appears (an adapter plugged in after the start), without a
+    // second box.
+    void takesUpAPortThatAppearsLater() {
+        Banc b(Options("BP"), 100, 2);
         b.ligne->Debranche();
         b.liaison->OuvrirLiaison();
-        QCOMPARE(b.dialogues.Textes(),
-                 QStringList{QStringLiteral("Le port COM3 (/dev/ttyUSB0) est déjà occupé\r\nou n'existe pas sur ce système.")});
+        QCOMPARE(b.dialogues.messages.size(), 1);
         QCOMPARE(b.dialogues.messages.first().genre, GenreMessage::Avertissement);
-        b.ligne->Rebranche();
-        b.ligne->Avance(60000);
+        QVERIFY(b.dialogues.Dernier().startsWith(
+            QStringLiteral("Le port COM3 (/dev/ttyUSB0) est déjà occupé\r\nou n'existe pas sur ce système.\r\n")));
+        QCOMPARE(b.liaison->EnAttenteDe(), QStringLiteral("/dev/ttyUSB0"));
+        b.ligne->Avance(10000);
         QVERIFY(!b.liaison->PortOuvert());
         QVERIFY(b.ligne->Ecrits().empty());
         QCOMPARE(b.Affichage().label, std::string("Pas de connection..."));
+        b.ligne->Rebranche();
+        QVERIFY(b.Connecte());
+        QVERIFY(b.liaison->EnAttenteDe().isEmpty());
+        QCOMPARE(b.ligne->Envoye().substr(0, kPreambule.size()), std::string(kPreambule));
+        QCOMPARE(b.dialogues.messages.size(), 1);
     }
 
     // Without a console the four types are probed in turn, one command every
