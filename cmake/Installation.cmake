@@ -22,7 +22,7 @@ install(FILES ${QRV_PAQUET}/quorvel2.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/ic
 install(FILES ${QRV_PAQUET}/quorvel2-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME quorvel2.xml)
 # What an operator without a system administrator needs to plug the console in.
-install(FILES ${QRV_PAQUET}/brancher-la-console.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${QRV_PAQUET}/brancher-la-console.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvel2)
 
 # The Debian package (cpack -G DEB, or scripts/paquet.sh). The menu, icon and
 # MIME caches are refreshed by the triggers of desktop-file-utils,
