@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "airrun.h"
@@ -914,13 +915,21 @@ void TEssaiEtanchForm::BtnChargeDonneesClick() {
             std::replace(point.begin(), point.end(), ',', '.');
             v = LitNombre(point);
         }
-        if (!v) {
+        // A sample is a single-precision float: a number beyond its range
+        // (about ±3.4e38) would be kept as infinite, and is a faulty line.
+        const bool horsLimites = v && !std::isfinite(static_cast<float>(*v));
+        if (!v || horsLimites) {
             t->NbMesures = i;
             TraceCourbe();
-            const QString raison =
-                numero < lignes.size()
-                    ? QStringLiteral("la ligne %1 n'est pas un nombre : « %2 »").arg(numero + 1).arg(Q(texte))
-                    : QStringLiteral("le fichier s'arrête à la ligne %1").arg(lignes.size());
+            QString raison;
+            if (numero >= lignes.size())
+                raison = QStringLiteral("le fichier s'arrête à la ligne %1").arg(lignes.size());
+            else if (horsLimites)
+                raison = QStringLiteral("la ligne %1 est hors des limites d'une mesure : « %2 »")
+                             .arg(numero + 1)
+                             .arg(Q(texte));
+            else
+                raison = QStringLiteral("la ligne %1 n'est pas un nombre : « %2 »").arg(numero + 1).arg(Q(texte));
             dialogues_.Erreur(QStringLiteral("Fichier des mesures %1 : %2.\r\n%3 mesures sur %4 ont été lues.")
                                   .arg(chemin, raison, QString::number(i), QString::number(total)));
             return;

@@ -283,49 +283,66 @@ void TMainWindow::ModifierTestEauClick() {
 
 // --- Recovery copy ------------------------------------------------------------------
 
-void TMainWindow::MajCopieSecours() {
+bool TMainWindow::MajCopieSecours() {
     if (!Rapport.Modifie) {
         secours_->Supprime();
-        return;
+        return true;
     }
     std::string erreur;
-    if (secours_->Ecrit(Rapport, Maintenant(), erreur) || secoursSignale_) return;
+    if (secours_->Ecrit(Rapport, Maintenant(), erreur)) return true;
     // Said once: the operator can still save, and is not pestered every 30 s.
-    secoursSignale_ = true;
-    dialogues_.Avertissement(QStringLiteral("La copie de secours du rapport n'a pas pu être écrite dans\r\n") +
-                             Q(secours_->Dossier()) + QStringLiteral(" :\r\n") + Q(erreur) +
-                             QStringLiteral("\r\nPensez à enregistrer le rapport régulièrement."));
+    if (!secoursSignale_) {
+        secoursSignale_ = true;
+        dialogues_.Avertissement(QStringLiteral("La copie de secours du rapport n'a pas pu être écrite dans\r\n") +
+                                 Q(secours_->Dossier()) + QStringLiteral(" :\r\n") + Q(erreur) +
+                                 QStringLiteral("\r\nPensez à enregistrer le rapport régulièrement."));
+    }
+    return false;
 }
 
 bool TMainWindow::ProposeRecuperation() {
     bool recupere = false;
+    QStringList ecartees;  // what was set aside, and where it is kept
     for (const CopieSecours& copie : secours_->Abandonnees()) {
+        const QString nom = copie.dossier.empty() ? QStringLiteral("(nom du rapport inconnu)") : Q(copie.dossier);
+        // One dossier at a time: once one is taken back, the others are set aside.
         if (!recupere &&
             dialogues_.OuiNon(GenreMessage::Avertissement,
                               QStringLiteral("Quorvel 2 ne s'est pas terminé normalement.\r\nUne copie de secours du "
                                              "rapport\r\n") +
-                                  Q(copie.dossier) + QStringLiteral("\r\na été faite le ") + Q(copie.date) +
-                                  QStringLiteral(" à ") + Q(copie.heure) +
-                                  QStringLiteral(".\r\nVoulez-vous récupérer ce rapport ?"))) {
+                                  nom + QStringLiteral("\r\na été faite le ") + Q(copie.date) + QStringLiteral(" à ") +
+                                  Q(copie.heure) + QStringLiteral(".\r\nVoulez-vous récupérer ce rapport ?"))) {
             const ResultatFichier r = Rapport.Ouvre(copie.fichier);
             if (r) {
                 // The dossier as it was, under its own name, still to be saved.
-                Rapport.NomFichier = copie.dossier;
+                Rapport.NomFichier = copie.dossier.empty() ? reglages_.Rapports + kNomNouveau : copie.dossier;
                 Rapport.Modifie = true;
                 MajTitre();
                 pageDeGarde_->ChargeCartouche();
                 ConstruitArbre();
                 SelectionneNoeud(0);
-                MajCopieSecours();
-                CopiesSecours::Retire(copie);
+                // The old copy goes only once this program's own is written:
+                // otherwise it is offered again at the next start.
+                if (MajCopieSecours()) CopiesSecours::Retire(copie);
                 recupere = true;
                 continue;
             }
-            dialogues_.Erreur(Q(r.message));
+            const auto ou = secours_->MetDeCote(copie, Maintenant());
+            dialogues_.Erreur(Q(r.message) + (ou ? QStringLiteral("\r\nLa copie est conservée dans ") + Q(*ou) +
+                                                       QLatin1Char('.')
+                                                 : QString()));
+            continue;
         }
-        // Not taken back: kept aside, out of the way of the next start.
-        secours_->MetDeCote(copie, Maintenant());
+        // Not taken back: kept aside, out of the way of the next start, and said.
+        if (const auto ou = secours_->MetDeCote(copie, Maintenant()))
+            ecartees << nom + QStringLiteral(" (") + Q(copie.date) + QStringLiteral(" ") + Q(copie.heure) +
+                            QStringLiteral(") :\r\n    ") + Q(*ou);
     }
+    if (!ecartees.isEmpty())
+        dialogues_.Information(
+            QStringLiteral("Ces copies de secours ont été mises de côté ; chacune peut être ouverte avec « Ouvrir... » "
+                           "puis enregistrée sous le nom du rapport :\r\n") +
+            ecartees.join(QStringLiteral("\r\n")));
     return recupere;
 }
 

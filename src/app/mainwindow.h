@@ -98,7 +98,8 @@ public:
     // The recovery copy of the dossier: written while it is modified and not
     // saved (every 30 s, and at once after a test is measured), removed
     // otherwise.
-    void MajCopieSecours();
+    // False when the copy could not be written (the operator was told once).
+    bool MajCopieSecours();
     // At start-up: the copies that programs which did not end normally left
     // behind, each offered in turn; true when one was taken back.
     bool ProposeRecuperation();

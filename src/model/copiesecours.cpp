@@ -1,8 +1,11 @@
 #include "copiesecours.h"
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -21,13 +24,12 @@ constexpr std::string_view kPrefixe = "secours-";
 constexpr std::string_view kExtensionCopie = ".QRV";
 constexpr std::string_view kExtensionDescription = ".txt";
 
-// "secours-1234.txt" gives 1234; 0 for any other name.
+// "secours-1234.QRV" gives 1234; 0 for any other name.
 long ProprietaireDe(const std::string& nom) {
-    if (nom.rfind(kPrefixe, 0) != 0 || nom.size() <= kPrefixe.size() + kExtensionDescription.size() ||
-        nom.compare(nom.size() - kExtensionDescription.size(), kExtensionDescription.size(), kExtensionDescription) != 0)
+    if (nom.rfind(kPrefixe, 0) != 0 || nom.size() <= kPrefixe.size() + kExtensionCopie.size() ||
+        nom.compare(nom.size() - kExtensionCopie.size(), kExtensionCopie.size(), kExtensionCopie) != 0)
         return 0;
-    const std::string chiffres =
-        nom.substr(kPrefixe.size(), nom.size() - kPrefixe.size() - kExtensionDescription.size());
+    const std::string chiffres = nom.substr(kPrefixe.size(), nom.size() - kPrefixe.size() - kExtensionCopie.size());
     if (chiffres.empty() || !std::all_of(chiffres.begin(), chiffres.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     const auto pid = LitEntier(chiffres);
@@ -36,6 +38,33 @@ long ProprietaireDe(const std::string& nom) {
 
 std::string Chemin(const std::string& dossier, long pid, std::string_view extension) {
     return dossier + std::string(kPrefixe) + std::to_string(pid) + std::string(extension);
+}
+
+// Three numbers "a/b/c" or "a:b:c" of 2, 2 and `dernier` digits.
+std::optional<std::array<int, 3>> Trois(std::string_view texte, char separateur, std::size_t dernier) {
+    if (texte.size() != 6 + dernier || texte[2] != separateur || texte[5] != separateur) return std::nullopt;
+    std::array<int, 3> n{};
+    const std::array<std::string_view, 3> parts{texte.substr(0, 2), texte.substr(3, 2), texte.substr(6)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto v = LitEntier(parts[i]);
+        if (!v || parts[i].find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        n[i] = static_cast<int>(*v);
+    }
+    return n;
+}
+
+// The date and time of a description, when they read as a real instant.
+bool InstantLisible(std::string_view date, std::string_view heure) {
+    const auto d = Trois(date, '/', 4), h = Trois(heure, ':', 2);
+    return d && h && DateValide((*d)[2], (*d)[1], (*d)[0]) && (*h)[0] < 24 && (*h)[1] < 60 && (*h)[2] < 60;
+}
+
+// When the file was last written, as the local clock read then.
+std::optional<Instant> DateDuFichier(const std::string& chemin) {
+    struct stat etat {};
+    struct tm t {};
+    if (::stat(chemin.c_str(), &etat) != 0 || !::localtime_r(&etat.st_mtime, &t)) return std::nullopt;
+    return Instant{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
 }  // namespace
@@ -86,20 +115,30 @@ bool CopiesSecours::Existe() const {
 std::vector<CopieSecours> CopiesSecours::Abandonnees(const std::function<bool(long)>& enVie) const {
     std::vector<CopieSecours> copies;
     std::error_code ec;
+    // Each copy is a dossier file; its description, when it can be read,
+    // says whose dossier it is and when it was written. A description
+    // without its copy has nothing to give back.
     for (fs::directory_iterator it(dossier_, ec), fin; !ec && it != fin; it.increment(ec)) {
         const long pid = ProprietaireDe(it->path().filename().string());
-        if (pid == 0 || pid == processus_ || enVie(pid)) continue;
+        std::error_code ec2;
+        if (pid == 0 || pid == processus_ || !fs::is_regular_file(it->path(), ec2) || enVie(pid)) continue;
         CopieSecours c;
         c.proprietaire = pid;
-        c.fichier = Chemin(dossier_, pid, kExtensionCopie);
+        c.fichier = it->path().string();
         std::string texte, erreur;
-        std::error_code ec2;
-        if (!fs::is_regular_file(c.fichier, ec2) || !LitFichier(it->path().string(), texte, erreur)) continue;
-        const std::vector<std::string_view> lignes = DecoupeLignes(texte);
-        if (lignes.size() < 3 || lignes[0].empty()) continue;
-        c.dossier = lignes[0];
-        c.date = lignes[1];
-        c.heure = lignes[2];
+        if (LitFichier(Chemin(dossier_, pid, kExtensionDescription), texte, erreur, 64 * 1024)) {
+            const std::vector<std::string_view> lignes = DecoupeLignes(texte);
+            if (!lignes.empty()) c.dossier = lignes[0];
+            if (lignes.size() >= 3 && InstantLisible(lignes[1], lignes[2])) {
+                c.date = lignes[1];
+                c.heure = lignes[2];
+            }
+        }
+        if (c.date.empty()) {
+            const Instant quand = DateDuFichier(c.fichier).value_or(Instant{2000, 1, 1});
+            c.date = FormatDate(quand);
+            c.heure = FormatHeure(quand);
+        }
         copies.push_back(std::move(c));
     }
     // Newest first: "dd/mm/yyyy hh:nn:ss" compared as yyyymmdd hh:nn:ss.
@@ -111,17 +150,18 @@ std::vector<CopieSecours> CopiesSecours::Abandonnees(const std::function<bool(lo
     return copies;
 }
 
-bool CopiesSecours::MetDeCote(const CopieSecours& copie, const Instant& quand) const {
+std::optional<std::string> CopiesSecours::MetDeCote(const CopieSecours& copie, const Instant& quand) const {
     const std::string date = FormatDate(quand), heure = FormatHeure(quand);
     const std::string base = dossier_ + "ecartee-" + std::to_string(copie.proprietaire) + "-" + date.substr(6, 4) +
                              date.substr(3, 2) + date.substr(0, 2) + "-" + heure.substr(0, 2) + heure.substr(3, 2) +
                              heure.substr(6, 2);
     std::error_code ec;
     fs::rename(copie.fichier, base + std::string(kExtensionCopie), ec);
-    if (ec) return false;
+    if (ec) return std::nullopt;
+    // The description follows when there is one.
     fs::rename(Chemin(dossier_, copie.proprietaire, kExtensionDescription), base + std::string(kExtensionDescription),
                ec);
-    return !ec;
+    return base + std::string(kExtensionCopie);
 }
 
 void CopiesSecours::Retire(const CopieSecours& copie) {

@@ -8,6 +8,7 @@
 // longer running was left by a program that did not end normally.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class TRapport;
 
 struct CopieSecours {
     std::string fichier;      // the copy itself, a dossier file
-    std::string dossier;      // the path of the dossier it is a copy of
+    std::string dossier;      // the path of the dossier it is a copy of; empty when its description is lost
     std::string date, heure;  // when it was written: "dd/mm/yyyy", "hh:nn:ss"
     long proprietaire = 0;    // the process that wrote it
 };
@@ -45,11 +46,13 @@ public:
     bool Existe() const;
 
     // The copies of programs no longer running (`enVie` says which are),
-    // newest first.
+    // newest first. A copy whose description is missing or unreadable is
+    // one too, under what can be read of it (its file's time otherwise).
     std::vector<CopieSecours> Abandonnees(const std::function<bool(long)>& enVie = ProcessusEnVie) const;
     // A copy the operator did not take back: renamed out of the way of the
-    // next start ("ecartee-..."), never deleted.
-    bool MetDeCote(const CopieSecours& copie, const Instant& quand) const;
+    // next start ("ecartee-..."), never deleted. Where the copy is now, or
+    // nullopt when it could not be moved (it is then offered again).
+    std::optional<std::string> MetDeCote(const CopieSecours& copie, const Instant& quand) const;
     // A copy taken back into the program, which now keeps its own.
     static void Retire(const CopieSecours& copie);
 

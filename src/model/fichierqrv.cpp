@@ -141,11 +141,16 @@ private:
     size_t pos_ = 0;
 };
 
+// Lays the fields out as the file holds them. Ecrivain<true> produces the
+// bytes; Ecrivain<false> only counts them, so that the size of a dossier is
+// known, and checked, before any byte of it is produced.
+template <bool kEcrit>
 class Ecrivain {
 public:
     static constexpr bool kLecture = false;
     Position pos;
-    std::string sortie;
+    std::string sortie;        // the bytes (Ecrivain<true> only)
+    std::uint64_t taille = 0;  // their number
 
     template <class T>
         requires std::is_integral_v<T>
@@ -170,18 +175,22 @@ public:
         if (v.size() > static_cast<size_t>(std::numeric_limits<std::int32_t>::max()))
             throw ErreurFormat{pos.Nom("Mesures"), "trop de mesures"};
         Entier(static_cast<std::int32_t>(v.size()));
-        if constexpr (std::endian::native == std::endian::little) {
-            sortie.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
-        } else {
+        if constexpr (kEcrit && std::endian::native != std::endian::little) {
             for (float m : v) Champ(m, "Mesures");
+        } else {
+            taille += std::uint64_t{v.size()} * sizeof(float);
+            if constexpr (kEcrit) sortie.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
         }
     }
 
     template <class T>
     void Entier(T v) {
-        using U = std::make_unsigned_t<T>;
-        const auto u = static_cast<U>(v);
-        for (size_t i = 0; i < sizeof(T); ++i) sortie += static_cast<char>((u >> (8 * i)) & 0xFF);
+        taille += sizeof(T);
+        if constexpr (kEcrit) {
+            using U = std::make_unsigned_t<T>;
+            const auto u = static_cast<U>(v);
+            for (size_t i = 0; i < sizeof(T); ++i) sortie += static_cast<char>((u >> (8 * i)) & 0xFF);
+        }
     }
 
 private:
@@ -189,11 +198,14 @@ private:
         if (s.size() > static_cast<size_t>(std::numeric_limits<std::int32_t>::max()))
             throw ErreurFormat{pos.Nom(nom), "texte trop long"};
         Entier(static_cast<std::int32_t>(s.size()));
-        const size_t debut = sortie.size();
-        sortie += s;
-        if (brouille)
-            for (size_t p = 1; p <= s.size(); ++p)
-                sortie[debut + p - 1] = static_cast<char>(static_cast<std::uint8_t>(s[p - 1]) + kCle[p % 256]);
+        taille += s.size();
+        if constexpr (kEcrit) {
+            const size_t debut = sortie.size();
+            sortie += s;
+            if (brouille)
+                for (size_t p = 1; p <= s.size(); ++p)
+                    sortie[debut + p - 1] = static_cast<char>(static_cast<std::uint8_t>(s[p - 1]) + kCle[p % 256]);
+        }
     }
 };
 
@@ -372,24 +384,55 @@ bool ExtensionQrv(const std::string& nom) {
 
 ResultatFichier Echec(ResultatFichier::Etat etat, std::string message) { return {etat, std::move(message)}; }
 
+// The whole dossier through the writer `e`; throws ErreurFormat.
+template <bool kEcrit>
+void EcritDossier(Ecrivain<kEcrit>& e, const TRapport& r, std::int32_t version) {
+    if (r.Tests.Count() > kMaxElements) throw ErreurFormat{"Tests", "plus de 32767 tests"};
+    e.Entier(version);
+    EchangeEntete(e, r, version);
+    EchangeCartouche(e, r.Cartouche, version);
+    e.Entier(static_cast<std::int16_t>(r.Tests.Count()));
+    for (int i = 1; i <= r.Tests.Count(); ++i) {
+        e.pos.test = i - 1;
+        EchangeTest(e, r.Tests.Element(i), version, 0);
+    }
+}
+
+ResultatFichier EchecChamp(const TRapport& r, const ErreurFormat& err) {
+    return Echec(ResultatFichier::Etat::NonEnregistrable,
+                 "Impossible d'enregistrer le fichier " + r.NomFichier + "\n\rLe champ " + err.champ +
+                     " ne peut pas être enregistré : " + err.raison + ".");
+}
+
 }  // namespace
 
-ResultatFichier EncodeDossier(TRapport& r, std::string& octets, std::int32_t version) {
-    Ecrivain e;
+ResultatFichier TailleEncodee(const TRapport& r, std::uint64_t& taille, std::int32_t version) {
+    Ecrivain<false> e;
     try {
-        if (r.Tests.Count() > kMaxElements) throw ErreurFormat{"Tests", "plus de 32767 tests"};
-        e.Entier(version);
-        EchangeEntete(e, r, version);
-        EchangeCartouche(e, r.Cartouche, version);
-        e.Entier(static_cast<std::int16_t>(r.Tests.Count()));
-        for (int i = 1; i <= r.Tests.Count(); ++i) {
-            e.pos.test = i - 1;
-            EchangeTest(e, r.Tests.Element(i), version, 0);
-        }
+        EcritDossier(e, r, version);
     } catch (const ErreurFormat& err) {
+        return EchecChamp(r, err);
+    }
+    taille = e.taille;
+    // The reader's own limit: no file is written that it would refuse.
+    if (taille > kTailleMaxDossier)
         return Echec(ResultatFichier::Etat::NonEnregistrable,
-                     "Impossible d'enregistrer le fichier " + r.NomFichier + "\n\rLe champ " + err.champ +
-                         " ne peut pas être enregistré : " + err.raison + ".");
+                     "Impossible d'enregistrer le fichier " + r.NomFichier + " : " +
+                         RaisonTropGrand(kTailleMaxDossier) + ".");
+    return {};
+}
+
+ResultatFichier EncodeDossier(TRapport& r, std::string& octets, std::int32_t version) {
+    // Counted first: a dossier the reader would refuse is never produced, and
+    // the bytes of an accepted one are laid out in a single allocation.
+    std::uint64_t taille = 0;
+    if (auto res = TailleEncodee(r, taille, version); !res) return res;
+    Ecrivain<true> e;
+    e.sortie.reserve(static_cast<size_t>(taille));
+    try {
+        EcritDossier(e, r, version);
+    } catch (const ErreurFormat& err) {
+        return EchecChamp(r, err);
     }
     octets = std::move(e.sortie);
     return {};

@@ -704,7 +704,10 @@ private slots:
     }
 
     // The store holds what the run sized it for: one sample more is refused
-    // and nothing changes; a faulty line keeps the samples read before it.
+    // and nothing changes; a faulty line keeps the samples read before it and
+    // leaves the final pressure as it was. A sample is a single-precision
+    // float: a number it cannot hold (beyond ±3.4028235e38) is a faulty line,
+    // as are "inf" and "nan".
     void sampleFileReadErrors_data() {
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<bool>("erreur");
@@ -729,6 +732,25 @@ private slots:
         QTest::newRow("nombre negatif") << QByteArray("-1\r\n") << true
                                         << "ne commence pas par un nombre de mesures." << 4 << avant;
         QTest::newRow("vide") << QByteArray() << true << "ne commence pas par un nombre de mesures." << 4 << avant;
+        QTest::newRow("3.4e38") << QByteArray("2\r\n3,4e38\r\n-3.4E38\r\n") << false << QString() << 2
+                                << QList<float>{3.4e38f, -3.4e38f, 0.0f, 0.0f};
+        QTest::newRow("plus grand float") << QByteArray("1\r\n3,4028235e38\r\n") << false << QString() << 1
+                                          << QList<float>{3.4028235e38f, 0.0f, 0.0f, 0.0f};
+        QTest::newRow("au-dela du plus grand float")
+            << QByteArray("2\r\n1,5\r\n3,4028236e38\r\n") << true
+            << "la ligne 3 est hors des limites d'une mesure : « 3,4028236e38 »." << 1
+            << QList<float>{1.5f, 0.0f, 0.0f, 0.0f};
+        QTest::newRow("1e39") << QByteArray("3\r\n1,5\r\n2\r\n1e39\r\n") << true
+                              << "la ligne 4 est hors des limites d'une mesure : « 1e39 »." << 2
+                              << QList<float>{1.5f, 2.0f, 0.0f, 0.0f};
+        QTest::newRow("-1e39") << QByteArray("1\r\n-1e39\r\n") << true
+                               << "la ligne 2 est hors des limites d'une mesure : « -1e39 »." << 0
+                               << QList<float>{0.0f, 0.0f, 0.0f, 0.0f};
+        QTest::newRow("inf") << QByteArray("2\r\n1,5\r\ninf\r\n") << true
+                             << "la ligne 3 n'est pas un nombre : « inf »." << 1
+                             << QList<float>{1.5f, 0.0f, 0.0f, 0.0f};
+        QTest::newRow("nan") << QByteArray("1\r\nnan\r\n") << true << "la ligne 2 n'est pas un nombre : « nan »."
+                             << 0 << QList<float>{0.0f, 0.0f, 0.0f, 0.0f};
     }
     void sampleFileReadErrors() {
         QFETCH(QByteArray, contenu);
@@ -742,6 +764,7 @@ private slots:
         TTest& t = Nouveau("TEST A L'AIR DE CANALISATION");
         t.Mesures = {5.0f, 6.0f, 7.0f, 8.0f};
         t.NbMesures = 4;
+        t.PressionFinale = "8.0";
         f_->ChargeEssai();
         EcritTout(f_->FichierMesures(), contenu.toStdString());
         f_->BtnChargeDonneesClick();
@@ -749,6 +772,8 @@ private slots:
         if (erreur) {
             QCOMPARE(d_.messages[0].genre, GenreMessage::Erreur);
             QVERIFY2(d_.Dernier().contains(message), qPrintable(d_.Dernier()));
+            QCOMPARE(t.PressionFinale, std::string("8.0"));
+            QCOMPARE(Texte("Pfinale"), QStringLiteral("8.0 mB"));
         }
         QCOMPARE(t.NbMesures, nbMesures);
         QCOMPARE(QList<float>(t.Mesures.begin(), t.Mesures.end()), mesures);

@@ -24,6 +24,7 @@
 #include "impressiondlg.h"
 #include "miseenpagedlg.h"
 #include "previewproform.h"
+#include "copiesecours.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
 #include "essaiairdebug.h"
@@ -180,6 +181,77 @@ private slots:
             QVERIFY(noms.filter(copie).isEmpty());
             QCOMPARE(noms.filter(QStringLiteral("ecartee-%1-").arg(pid)).size(), qsizetype(2));
         }
+        w.Rapport.Modifie = false;
+    }
+
+    // Copies left by three programs that ended badly, newest first: each is
+    // offered in turn until one is taken back; the others are set aside and
+    // the operator told where. A copy that does not read is set aside and
+    // said; a take-back whose own copy cannot be written keeps the old copy.
+    void severalRecoveryCopies_data() {
+        QTest::addColumn<QList<Bouton>>("reponses");
+        QTest::addColumn<QString>("reprise");      // the commune taken back, "" for none
+        QTest::addColumn<QStringList>("ecartees");  // the communes set aside, as said
+        QTest::addColumn<QString>("cas");           // "" | "illisible" | "plein"
+        QTest::newRow("non non non") << QList<Bouton>{Bouton::Non, Bouton::Non, Bouton::Non} << ""
+                                     << QStringList{"A", "B", "C"} << "";
+        QTest::newRow("non oui") << QList<Bouton>{Bouton::Non, Bouton::Oui} << "B" << QStringList{"A", "C"} << "";
+        QTest::newRow("oui") << QList<Bouton>{Bouton::Oui} << "A" << QStringList{"B", "C"} << "";
+        QTest::newRow("illisible") << QList<Bouton>{Bouton::Oui, Bouton::Ok, Bouton::Oui} << "B" << QStringList{"C"}
+                                   << "illisible";
+        QTest::newRow("plein") << QList<Bouton>{Bouton::Oui} << "A" << QStringList{"B", "C"} << "plein";
+    }
+    void severalRecoveryCopies() {
+        QFETCH(QList<Bouton>, reponses);
+        QFETCH(QString, reprise);
+        QFETCH(QStringList, ecartees);
+        QFETCH(QString, cas);
+        const QString etat = Chemin(QStringLiteral("etat-") + QTest::currentDataTag()).replace(' ', '-');
+        const std::string dossier = S(etat) + "/Quorvel2/";
+        // Three programs whose processes are gone: A the newest.
+        const char* communes[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            TRapport r;
+            r.Cartouche.Commune = communes[i];
+            r.NomFichier = "/chantiers/" + std::string(communes[i]) + ".QRV";
+            std::string erreur;
+            QVERIFY(CopiesSecours(dossier, 999999001 + i).Ecrit(r, {2026, 12, 13, 10 - i, 0, 0}, erreur));
+        }
+        const std::string copieA = dossier + "secours-999999001.QRV";
+        if (cas == "illisible") QFile(Q(copieA)).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        // The state folder refuses this program's own copy: where it goes is taken.
+        if (cas == "plein") QDir().mkpath(Q(dossier) + QStringLiteral("secours-%1.QRV").arg(QCoreApplication::applicationPid()));
+
+        const QByteArray avant = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        qputenv("XDG_STATE_HOME", avant);
+        d.messages.clear();
+        for (Bouton b : reponses) d.reponses << b;
+        w.show();
+        QTRY_VERIFY(!d.messages.isEmpty());
+        QTRY_VERIFY(d.reponses.isEmpty());
+        QCoreApplication::processEvents();
+        const QStringList textes = d.Textes();
+        QCOMPARE(textes.filter(QStringLiteral("ne s'est pas terminé normalement")).size(), reponses.count(Bouton::Oui) +
+                                                                                             reponses.count(Bouton::Non));
+        QCOMPARE(Q(w.Rapport.Cartouche.Commune), reprise);
+        const QStringList noms = QDir(Q(dossier)).entryList(QDir::Files);
+        if (!ecartees.isEmpty()) {
+            const QString dit = textes.filter(QStringLiteral("mises de côté")).value(0);
+            for (const QString& c : ecartees) QVERIFY2(dit.contains(QStringLiteral("/chantiers/%1.QRV").arg(c)), qPrintable(dit));
+            QCOMPARE(dit.count(Q(dossier) + QStringLiteral("ecartee-")), ecartees.size());
+        }
+        if (cas == "illisible") {
+            const QString erreur = textes.filter(QStringLiteral("La copie est conservée dans")).value(0);
+            QVERIFY2(erreur.contains(Q(dossier) + QStringLiteral("ecartee-999999001-")), qPrintable(textes.join('|')));
+        }
+        // The copy taken back goes once this program's own is written, and only then.
+        const QString reprisePid = reprise == "A" ? "999999001" : "999999002";
+        if (!reprise.isEmpty())
+            QCOMPARE(noms.contains(QStringLiteral("secours-%1.QRV").arg(reprisePid)), cas == "plein");
+        if (cas == "plein") QVERIFY(textes.filter(QStringLiteral("n'a pas pu être écrite")).size() == 1);
         w.Rapport.Modifie = false;
     }
 

@@ -62,23 +62,34 @@ TEST_F(Secours, UneCopieLaisseeEstRetrouveeEtRelue) {
     EXPECT_TRUE(test::NomsDans(Dossier()).empty());
 }
 
-TEST_F(Secours, LaPlusRecenteDAbordEtRienDIncomplet) {
+// Newest first. A copy is offered whatever is left of its description,
+// under what can be read of it, its file's time otherwise; a description
+// without its copy, or another name, is not a copy.
+TEST_F(Secours, LaPlusRecenteDAbordEtToutesLesCopies) {
     TRapport r = Rapport("A");
     std::string erreur;
     ASSERT_TRUE(CopiesSecours(Dossier(), 101).Ecrit(r, {2026, 12, 12, 23, 0, 0}, erreur));
-    ASSERT_TRUE(CopiesSecours(Dossier(), 102).Ecrit(r, {2026, 12, 13, 8, 0, 0}, erreur));
-    ASSERT_TRUE(CopiesSecours(Dossier(), 103).Ecrit(r, {2025, 1, 1, 9, 0, 0}, erreur));
-    // A description without its copy, a short description, other names.
+    ASSERT_TRUE(CopiesSecours(Dossier(), 102).Ecrit(r, {2036, 12, 13, 8, 0, 0}, erreur));
+    ASSERT_TRUE(CopiesSecours(Dossier(), 103).Ecrit(r, {2001, 1, 1, 9, 0, 0}, erreur));
     Ecrit(Dossier() + "secours-104.txt", "/x.QRV\n13/12/2026\n09:00:00\n");
     Ecrit(Dossier() + "secours-105.QRV", "x");
     Ecrit(Dossier() + "secours-105.txt", "/x.QRV\n");
-    Ecrit(Dossier() + "secours-1x.txt", "/x.QRV\n13/12/2026\n09:00:00\n");
-    Ecrit(Dossier() + "autre.txt", "");
+    Ecrit(Dossier() + "secours-106.QRV", "x");
+    Ecrit(Dossier() + "secours-107.QRV", "x");
+    Ecrit(Dossier() + "secours-107.txt", "/y.QRV\n32/13/2026\n25:61:00\nplus\n");
+    Ecrit(Dossier() + "secours-1x.QRV", "x");
+    Ecrit(Dossier() + "autre.QRV", "");
     const auto copies = CopiesSecours(Dossier(), 1).Abandonnees(kPersonne);
-    ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[0].proprietaire, 102);
-    EXPECT_EQ(copies[1].proprietaire, 101);
-    EXPECT_EQ(copies[2].proprietaire, 103);
+    ASSERT_EQ(copies.size(), 6u);
+    EXPECT_EQ(copies.front().proprietaire, 102);
+    EXPECT_EQ(copies.back().proprietaire, 103);
+    const Instant maintenant = Maintenant();
+    for (const CopieSecours& c : copies) {
+        if (c.proprietaire < 105) continue;
+        SCOPED_TRACE(c.proprietaire);
+        EXPECT_EQ(c.dossier, c.proprietaire == 105 ? "/x.QRV" : c.proprietaire == 107 ? "/y.QRV" : "");
+        EXPECT_EQ(c.date, FormatDate(maintenant));  // the file's, written just now
+    }
 }
 
 TEST_F(Secours, MiseDeCoteSansRienEffacer) {
@@ -88,7 +99,8 @@ TEST_F(Secours, MiseDeCoteSansRienEffacer) {
     const CopiesSecours suivant(Dossier(), 200);
     const auto copies = suivant.Abandonnees(kPersonne);
     ASSERT_EQ(copies.size(), 1u);
-    ASSERT_TRUE(suivant.MetDeCote(copies[0], {2026, 12, 13, 10, 30, 5}));
+    EXPECT_EQ(suivant.MetDeCote(copies[0], {2026, 12, 13, 10, 30, 5}),
+              Dossier() + "ecartee-100-20261213-103005.QRV");
     EXPECT_TRUE(suivant.Abandonnees(kPersonne).empty());
     EXPECT_EQ(test::NomsDans(Dossier()),
               (std::vector<std::string>{"ecartee-100-20261213-103005.QRV", "ecartee-100-20261213-103005.txt"}));

@@ -441,6 +441,89 @@ TEST_F(Fichier, WriterRefusesWhatTheFormatCannotHold) {
     }
 }
 
+// The size counted ahead is the size the writer produces, whatever the texts
+// (accented letters take one byte in the file), the raw picture, the lists,
+// the samples and the layout of the version written.
+TEST(TailleEncodee, IsTheSizeOfTheBytesWritten) {
+    const auto complet = [](TRapport& r) {
+        r.Entete3 = "Société Ünïcode € œ";
+        r.Cartouche.MentionsCofrac = {"", "ligne", std::string(70000, 'x')};
+        r.Cartouche.LogoSuppl = "\0\x81\xFF raw"s;
+        TTest& t = r.AjouteTest();
+        t.Observations = {"première", "", "\x7F"};
+        t.Mesures = {1.5f, -0.0f, 1e-40f};
+        r.AjouteTest().Commune = "Saint-Étienne";
+    };
+    struct Cas { const char* nom; std::function<void(TRapport&)> prepare; std::int32_t version; };
+    const Cas cas[] = {
+        {"vide", [](TRapport&) {}, kVersionCourante},
+        {"complet", complet, kVersionCourante},
+        {"complet, premiere version", complet, kVersionMin},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TRapport r(Fixe);
+        c.prepare(r);
+        std::uint64_t taille = 0;
+        std::string octets;
+        ASSERT_TRUE(TailleEncodee(r, taille, c.version));
+        ASSERT_TRUE(EncodeDossier(r, octets, c.version));
+        EXPECT_EQ(taille, octets.size());
+    }
+}
+
+// No file is written that the reader would refuse: a dossier of exactly
+// kTailleMaxDossier bytes is accepted, one byte more is refused with the
+// reader's reason before any byte is produced, and the previous file stays.
+// One test's samples fill the file up to the limit (256 MB of memory, once).
+TEST_F(Fichier, WriterRefusesADossierLargerThanTheReaderTakes) {
+    TRapport r(Fixe);
+    r.NomFichier = Chemin("d.QRV");
+    ASSERT_TRUE(r.Enregistre());
+    const std::string avant = Contenu(r.NomFichier);
+    TTest& t = r.AjouteTest();
+    std::uint64_t fixe = 0;
+    ASSERT_TRUE(TailleEncodee(r, fixe));
+    // A text of 0 to 3 bytes leaves the rest a whole number of samples.
+    t.Commune.assign(static_cast<size_t>((kTailleMaxDossier - fixe) % 4), 'x');
+    t.Mesures.resize(static_cast<size_t>((kTailleMaxDossier - fixe) / 4));
+    const std::string trop =
+        "Impossible d'enregistrer le fichier " + r.NomFichier + " : fichier trop volumineux (plus de 256 Mo).";
+
+    struct Cas { const char* nom; std::uint64_t taille; bool accepte; };
+    const Cas cas[] = {
+        {"a la limite", kTailleMaxDossier, true},
+        {"un octet de plus", kTailleMaxDossier + 1, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (!c.accepte) t.Commune += 'x';
+        std::uint64_t taille = 0;
+        const auto res = TailleEncodee(r, taille);
+        EXPECT_EQ(taille, c.taille);
+        if (c.accepte) {
+            EXPECT_TRUE(res) << res.message;
+        } else {
+            EXPECT_EQ(res.etat, ResultatFichier::Etat::NonEnregistrable);
+            EXPECT_EQ(res.message, trop);
+        }
+    }
+
+    // The save of the dossier one byte too large: refused, nothing written.
+    std::string octets = "garde";
+    const auto encode = EncodeDossier(r, octets);
+    EXPECT_EQ(encode.etat, ResultatFichier::Etat::NonEnregistrable);
+    EXPECT_EQ(encode.message, trop);
+    EXPECT_EQ(octets, "garde");
+    r.Modifie = true;
+    const auto res = r.Enregistre();
+    EXPECT_EQ(res.etat, ResultatFichier::Etat::NonEnregistrable);
+    EXPECT_EQ(res.message, trop);
+    EXPECT_TRUE(r.Modifie);
+    EXPECT_TRUE(Contenu(r.NomFichier) == avant);
+    EXPECT_EQ(qrv::test::NomsDans(dossier), (std::vector<std::string>{"d.QRV"}));
+}
+
 // The accepted side of the list limit: 32767 lines, the most an int16 count
 // holds, save and read back whole.
 TEST_F(Fichier, ListOfExactly32767LinesRoundTrips) {
