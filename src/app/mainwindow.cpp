@@ -25,6 +25,7 @@
 #include "dialogues.h"
 #include "liaisonconsole.h"
 #include "definitionair.h"
+#include "finsursignal.h"
 #include "inventaireserieqt.h"
 #include "libelles.h"
 #include "ordonnetestdlg.h"
@@ -89,7 +90,10 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
 }
 
 // The program ends normally: no recovery copy is left behind.
-TMainWindow::~TMainWindow() { secours_->Supprime(); }
+TMainWindow::~TMainWindow() {
+    // Ended by a signal, the dossier's copy stays for the next start.
+    if (!finSurSignal_) secours_->Supprime();
+}
 
 void TMainWindow::ConstruitFenetre() {
     resize(1016, 707);
@@ -199,6 +203,9 @@ void TMainWindow::ConstruitFenetre() {
         return etalon_->DonneesEtalon();
     };
     connect(liaison_, &TLiaisonConsole::affichageChange, this, &TMainWindow::AfficherConnexion);
+    // A logout, a shutdown or a closed terminal ends the program as "&Quitter"
+    // does, without its questions.
+    new TFinSurSignal([this] { TermineSurSignal(); }, this);
 
     saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
     saisieEau_ = new TSaisieTestEau(dialogues_, this);
@@ -379,7 +386,22 @@ void TMainWindow::FormShow() {
     });
 }
 
+void TMainWindow::TermineSurSignal() {
+    // A live test stops as with STOP: the console is told to deflate.
+    if (run_->isVisible()) run_->UrgenceBtnClick();
+    ValideAffichage();
+    // The modified dossier keeps its copy, written now, for the next start.
+    MajCopieSecours();
+    finSurSignal_ = true;
+    liaison_->Fermer();
+    QCoreApplication::exit(0);
+}
+
 void TMainWindow::closeEvent(QCloseEvent* e) {
+    if (finSurSignal_) {
+        e->accept();
+        return;
+    }
     ValideAffichage();
     if (DemandeSauvegarde()) {
         e->ignore();

@@ -100,6 +100,9 @@ public:
     // otherwise.
     // False when the copy could not be written (the operator was told once).
     bool MajCopieSecours();
+    // SIGTERM or SIGHUP: the recovery copy written, the port closed, the
+    // program ended without questions.
+    void TermineSurSignal();
     // At start-up: the copies that programs which did not end normally left
     // behind, each offered in turn; true when one was taken back.
     bool ProposeRecuperation();
@@ -182,6 +185,7 @@ private:
     TVoyant* voyant_ = nullptr;
     std::array<QLabel*, 6> panneaux_{};
     QLabel* attentePort_ = nullptr;
+    bool finSurSignal_ = false;
     QMenu* menuChantier_ = nullptr;
     QAction* separateurRecents_ = nullptr;
     QList<QAction*> actionsRecents_;

@@ -1,10 +1,10 @@
-// The program at work, then killed: started by the recovery copy test, it
-// changes the cover, lets the periodic copy be written, measures a test in
-// debug mode, says "pret" on standard output and waits for SIGKILL.
+// The program at work, then ended by a signal: started by the recovery copy
+// test, it changes the cover, lets the periodic copy be written, measures a
+// test in debug mode, says "pret" on standard output and runs its event loop
+// until SIGKILL, or SIGTERM, ends it.
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
-#include <unistd.h>
 
 #include "demarrage.h"
 #include "dialoguesscript.h"
@@ -43,5 +43,5 @@ int main(int argc, char** argv) {
 
     std::puts("pret");
     std::fflush(stdout);
-    for (;;) ::pause();
+    return QApplication::exec();
 }

@@ -139,12 +139,15 @@ private slots:
     // aside and starts on a new dossier.
     void recoveryCopyAfterAKill_data() {
         QTest::addColumn<bool>("oui");
-        QTest::newRow("Oui") << true;
-        QTest::newRow("Non") << false;
+        QTest::addColumn<bool>("sigterm");  // a logout: the program ends by itself, without questions
+        QTest::newRow("Oui") << true << false;
+        QTest::newRow("Non") << false << false;
+        QTest::newRow("SIGTERM") << true << true;
     }
     void recoveryCopyAfterAKill() {
         QFETCH(bool, oui);
-        const QString etat = Chemin(oui ? "etat-oui" : "etat-non");
+        QFETCH(bool, sigterm);
+        const QString etat = Chemin(QStringLiteral("etat-") + QTest::currentDataTag());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_STATE_HOME"), etat);
         QProcess enfant;
@@ -154,8 +157,15 @@ private slots:
         while (!enfant.readAllStandardOutput().contains("pret"))
             QVERIFY2(enfant.waitForReadyRead(30000), enfant.readAllStandardError().constData());
         const qint64 pid = enfant.processId();
-        enfant.kill();  // SIGKILL: nothing of the program's own ending runs
-        QVERIFY(enfant.waitForFinished());
+        if (sigterm) {
+            enfant.terminate();
+            QVERIFY(enfant.waitForFinished(10000));
+            QCOMPARE(enfant.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(enfant.exitCode(), 0);
+        } else {
+            enfant.kill();  // SIGKILL: nothing of the program's own ending runs
+            QVERIFY(enfant.waitForFinished());
+        }
         const QString copie = QStringLiteral("secours-%1.").arg(pid);
 
         const QByteArray avant = qgetenv("XDG_STATE_HOME");
