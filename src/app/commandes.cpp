@@ -18,6 +18,7 @@
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
 #include "liaisonconsole.h"
+#include "gardedossier.h"
 #include "libelles.h"
 #include "pagedegardeform.h"
 #include "qtexte.h"
@@ -63,6 +64,8 @@ bool TMainWindow::DemandeSauvegarde() {
 void TMainWindow::Nouveau1Click() {
     ValideAffichage();
     if (DemandeSauvegarde()) return;
+    garde_->Libere();
+    lectureSeule_ = false;
     ReinitialiseDossier(Rapport, reglages_);
     setWindowTitle(TitreFenetre());
     ConstruitArbre();
@@ -87,14 +90,46 @@ void TMainWindow::OuvreEtRetient(const QString& nom) {
 
 bool TMainWindow::OpenRapportFile(QString nom) { return static_cast<bool>(OuvreDossier(nom)); }
 
+bool TMainWindow::GardeAvantOuverture(const QString& nom) {
+    const GardeDossier::Resultat g = garde_->Pose(S(nom), Maintenant());
+    lectureSeule_ = false;
+    switch (g.etat) {
+        case GardeDossier::Etat::Posee: return true;
+        case GardeDossier::Etat::Impossible:
+            dialogues_.Information(QStringLiteral("Le rapport\r\n") + nom +
+                                   QStringLiteral("\r\nest ouvert sans protection contre une ouverture par un autre "
+                                                  "programme : ") +
+                                   Q(g.raison) + QLatin1Char('.'));
+            return true;
+        case GardeDossier::Etat::DetenueAilleurs: break;
+    }
+    const Detenteur& d = g.detenteur;
+    if (!dialogues_.OuiNon(GenreMessage::Avertissement,
+                           QStringLiteral("Le rapport\r\n") + nom +
+                               QStringLiteral("\r\nest déjà ouvert par %1 sur la machine %2 depuis le %3.\r\n"
+                                              "Voulez-vous l'ouvrir en lecture seule ?\r\n(Il faudra l'enregistrer "
+                                              "sous un autre nom.)")
+                                   .arg(Q(d.utilisateur), Q(d.machine), Q(d.depuis))))
+        return false;
+    lectureSeule_ = true;
+    return true;
+}
+
 ResultatFichier TMainWindow::OuvreDossier(QString nom) {
     MontreCouverture();
     nom = AvecExtension(nom);
+    // Another program that has it open is asked about before anything changes here.
+    if (QFileInfo::exists(nom) && !GardeAvantOuverture(nom)) return {ResultatFichier::Etat::ErreurSysteme, {}};
     const ResultatFichier r = Rapport.Ouvre(S(nom));
     if (!r) dialogues_.Erreur(Q(r.message));
-    // A file that cannot be read at all leaves the open dossier as it was;
-    // a file that is no dossier leaves an empty one.
-    if (r.etat == ResultatFichier::Etat::ErreurSysteme) return r;
+    // A file that cannot be read at all leaves the open dossier as it was,
+    // and guarded; a file that is no dossier leaves an empty one.
+    if (r.etat == ResultatFichier::Etat::ErreurSysteme) {
+        lectureSeule_ = false;
+        if (DossierEstNouveau()) garde_->Libere();
+        else garde_->Pose(Rapport.NomFichier, Maintenant());
+        return r;
+    }
     if (r) {
         MajTitre();
     } else {
@@ -119,7 +154,7 @@ void TMainWindow::RecentClick(const QString& chemin) {
 
 void TMainWindow::SaveItemClick() {
     ValideAffichage();
-    if (DossierEstNouveau()) {
+    if (DossierEstNouveau() || lectureSeule_) {
         Enregistrersous1Click();
         return;
     }
@@ -134,6 +169,15 @@ void TMainWindow::Enregistrersous1Click() {
     QString nom = dialogues_.EnregistrerFichier(d);
     if (nom.isEmpty()) return;
     if (QFileInfo(nom).suffix().toUpper() != QStringLiteral("QRV")) nom += QStringLiteral(".QRV");
+    // A name another program has open is not written over.
+    const GardeDossier::Resultat g = garde_->Pose(S(nom), Maintenant());
+    if (g.etat == GardeDossier::Etat::DetenueAilleurs) {
+        dialogues_.Erreur(QStringLiteral("Le rapport\r\n") + nom +
+                          QStringLiteral("\r\nest ouvert par %1 sur la machine %2 depuis le %3 : choisissez un autre nom.")
+                              .arg(Q(g.detenteur.utilisateur), Q(g.detenteur.machine), Q(g.detenteur.depuis)));
+        return;
+    }
+    lectureSeule_ = false;
     Rapport.NomFichier = S(nom);
     MajTitre();
     SaveItemClick();
@@ -304,6 +348,8 @@ bool TMainWindow::ProposeRecuperation() {
     bool recupere = false;
     QStringList ecartees;  // what was set aside, and where it is kept
     for (const CopieSecours& copie : secours_->Abandonnees()) {
+        // A dossier another running program has open is its business, not a loss.
+        if (!copie.dossier.empty() && garde_->DetenuAilleurs(copie.dossier)) continue;
         const QString nom = copie.dossier.empty() ? QStringLiteral("(nom du rapport inconnu)") : Q(copie.dossier);
         // One dossier at a time: once one is taken back, the others are set aside.
         if (!recupere &&
@@ -316,6 +362,7 @@ bool TMainWindow::ProposeRecuperation() {
             if (r) {
                 // The dossier as it was, under its own name, still to be saved.
                 Rapport.NomFichier = copie.dossier.empty() ? reglages_.Rapports + kNomNouveau : copie.dossier;
+                if (!copie.dossier.empty()) GardeAvantOuverture(Q(copie.dossier));
                 Rapport.Modifie = true;
                 MajTitre();
                 pageDeGarde_->ChargeCartouche();

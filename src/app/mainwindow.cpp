@@ -26,6 +26,7 @@
 #include "liaisonconsole.h"
 #include "definitionair.h"
 #include "finsursignal.h"
+#include "gardedossier.h"
 #include "inventaireserieqt.h"
 #include "libelles.h"
 #include "ordonnetestdlg.h"
@@ -85,6 +86,7 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     connect(&reactionArbre_, &QTimer::timeout, this, &TMainWindow::TreeRapportsChange);
     connect(arbre_, &QTreeWidget::currentItemChanged, this, [this] { reactionArbre_.start(); });
     secours_ = std::make_unique<CopiesSecours>(DossierSecours(), static_cast<long>(QCoreApplication::applicationPid()));
+    garde_ = std::make_unique<GardeDossier>([](long pid) { return ProcessusEnVie(pid); });
     minuterieSecours_.setInterval(30'000);
     connect(&minuterieSecours_, &QTimer::timeout, this, &TMainWindow::MajCopieSecours);
 }
@@ -355,7 +357,9 @@ QString TMainWindow::TitreFenetre() const {
 
 void TMainWindow::MajTitre() {
     if (DossierEstNouveau()) setWindowTitle(TitreFenetre());
-    else setWindowTitle(TitreFenetre() + QStringLiteral(" - ") + Q(NomDeFichier(Rapport.NomFichier)));
+    else
+        setWindowTitle(TitreFenetre() + QStringLiteral(" - ") + Q(NomDeFichier(Rapport.NomFichier)) +
+                       (lectureSeule_ ? QStringLiteral(" (lecture seule)") : QString()));
 }
 
 bool TMainWindow::DossierEstNouveau() const { return NomDeFichier(Rapport.NomFichier) == kNomNouveau; }
@@ -393,6 +397,7 @@ void TMainWindow::TermineSurSignal() {
     // The modified dossier keeps its copy, written now, for the next start.
     MajCopieSecours();
     finSurSignal_ = true;
+    garde_->Libere();
     liaison_->Fermer();
     QCoreApplication::exit(0);
 }
@@ -409,6 +414,7 @@ void TMainWindow::closeEvent(QCloseEvent* e) {
     }
     liaison_->Fermer();
     secours_->Supprime();
+    garde_->Libere();
     e->accept();
 }
 

@@ -35,6 +35,7 @@ class TSaisieDonneesEtalonForm;
 class TSaisieNouveauTestForm;
 class TAssistRealiseTestForm;
 class CopiesSecours;
+class GardeDossier;
 class TEssaiEtanchForm;
 class TImpressionDlg;
 class TMiseEnPageDlg;
@@ -100,6 +101,10 @@ public:
     // otherwise.
     // False when the copy could not be written (the operator was told once).
     bool MajCopieSecours();
+    // The guard of `nom` for this program before it opens it: false when
+    // another program holds it and the operator chose not to open it.
+    bool GardeAvantOuverture(const QString& nom);
+    bool LectureSeule() const { return lectureSeule_; }
     // SIGTERM or SIGHUP: the recovery copy written, the port closed, the
     // program ended without questions.
     void TermineSurSignal();
@@ -193,6 +198,8 @@ private:
     bool montree_ = false;
     QString fichierDemarrage_;
     std::unique_ptr<CopiesSecours> secours_;
+    std::unique_ptr<GardeDossier> garde_;
+    bool lectureSeule_ = false;  // the dossier is open in another program: saving asks for another name
     QTimer minuterieSecours_;
     bool secoursSignale_ = false;  // a copy that could not be written, said once
 };

@@ -25,6 +25,7 @@
 #include "miseenpagedlg.h"
 #include "previewproform.h"
 #include "copiesecours.h"
+#include "gardedossier.h"
 #include "demarrage.h"
 #include "dialoguesscript.h"
 #include "essaiairdebug.h"
@@ -263,6 +264,87 @@ private slots:
             QCOMPARE(noms.contains(QStringLiteral("secours-%1.QRV").arg(reprisePid)), cas == "plein");
         if (cas == "plein") QVERIFY(textes.filter(QStringLiteral("n'a pas pu être écrite")).size() == 1);
         w.Rapport.Modifie = false;
+    }
+
+    // A dossier another program has open: who, where and since when, then
+    // read-only (saving asks for another name) or not at all. A guard of a
+    // program that is gone is taken over silently; one that cannot be
+    // written is said and the dossier opens.
+    void guardOfAnOpenDossier_data() {
+        QTest::addColumn<QString>("garde");  // the guard found beside the dossier; "dossier" when one is in the way
+        QTest::addColumn<int>("reponse");
+        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<QString>("dit");
+        const QString ailleurs = QStringLiteral("Quorvel 2,jean,autre-poste,12/12/2026 08:00,42;");
+        QTest::newRow("ailleurs, lecture seule") << ailleurs << int(Bouton::Oui) << true
+                                                 << "déjà ouvert par jean sur la machine autre-poste depuis le 12/12/2026 08:00";
+        QTest::newRow("ailleurs, pas du tout") << ailleurs << int(Bouton::Non) << false << "déjà ouvert par jean";
+        QTest::newRow("programme disparu") << QStringLiteral("Quorvel 2,jean,%1,12/12/2026 08:00,999999001;")
+                                                  .arg(Q(CeProgramme({2026, 12, 13}).machine))
+                                           << int(Bouton::Aucun) << true << "";
+        QTest::newRow("garde impossible") << "dossier" << int(Bouton::Aucun) << true << "sans protection";
+    }
+    void guardOfAnOpenDossier() {
+        QFETCH(QString, garde);
+        QFETCH(int, reponse);
+        QFETCH(bool, ouvert);
+        QFETCH(QString, dit);
+        const QString chemin = EcritDossier(Chemin("garde.QRV"), {"A"});
+        const QString fichierGarde = Q(FichierGarde(S(chemin)));
+        if (garde == "dossier") QDir().mkpath(fichierGarde);
+        else {
+            QFile f(fichierGarde);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garde.toUtf8());
+        }
+        if (reponse != int(Bouton::Aucun)) d_->reponses << Bouton(reponse);
+        QCOMPARE(w_->OpenRapportFile(chemin), ouvert);
+        QCOMPARE(w_->Rapport.NbTests(), ouvert ? 1 : 0);
+        if (dit.isEmpty()) QVERIFY(d_->messages.isEmpty());
+        else QVERIFY2(d_->Dernier().contains(dit), qPrintable(d_->Dernier()));
+        const bool lectureSeule = reponse == int(Bouton::Oui);
+        QCOMPARE(w_->LectureSeule(), lectureSeule);
+        QCOMPARE(w_->windowTitle().endsWith(QStringLiteral("(lecture seule)")), lectureSeule);
+        if (QTest::currentDataTag() == QStringLiteral("programme disparu"))
+            QCOMPARE(LitGarde(S(chemin))->processus, static_cast<long>(QCoreApplication::applicationPid()));
+        if (lectureSeule) {
+            // Saving asks for another name, which this program then guards; the other's stays.
+            d_->fichiers << Chemin("copie.QRV");
+            w_->SaveItemClick();
+            QCOMPARE(Q(w_->Rapport.NomFichier), Chemin("copie.QRV"));
+            QVERIFY(QFileInfo::exists(Chemin("copie.QRV")));
+            QVERIFY(!w_->LectureSeule());
+            QCOMPARE(LitGarde(S(Chemin("copie.QRV")))->processus, static_cast<long>(QCoreApplication::applicationPid()));
+            QCOMPARE(LitGarde(S(chemin))->machine, std::string("autre-poste"));
+        }
+        if (garde == "dossier") QDir().rmdir(fichierGarde);
+        QFile::remove(fichierGarde);
+    }
+
+    // A copy of a dossier another running program has open is not offered:
+    // that program has the dossier.
+    void noCopyOfADossierHeldElsewhere() {
+        const QString etat = Chemin(QStringLiteral("etat-garde"));
+        const QString chemin = EcritDossier(Chemin("tenu.QRV"), {"A"});
+        TRapport r;
+        QVERIFY(r.Ouvre(S(chemin)));
+        std::string erreur;
+        QVERIFY(CopiesSecours(S(etat) + "/Quorvel2/", 999999001).Ecrit(r, {2026, 12, 13, 9, 0, 0}, erreur));
+        QFile f(Q(FichierGarde(S(chemin))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Quorvel 2,jean,autre-poste,12/12/2026 08:00,42;");
+        f.close();
+        const QByteArray avant = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        qputenv("XDG_STATE_HOME", avant);
+        d.messages.clear();
+        w.show();
+        QTest::qWait(50);
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(QFileInfo::exists(etat + QStringLiteral("/Quorvel2/secours-999999001.QRV")));
+        QFile::remove(f.fileName());
     }
 
     // The caption's version is the project's: 2.1.0 reads "v2.10".
