@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Long fuzzing of the targets of fuzz/, and the sanitizer build of the tree.
 #
-#   fuzz/run.sh [seconds] [target...]    targets: dossier etalon (default: both)
+#   fuzz/run.sh [seconds] [target...]    targets: dossier etalon json reglages
+#                                        mesures lectures description (default: all)
 #     Builds the targets with clang 14 (libFuzzer, ASan, UBSan) in build-fuzz/
 #     through CMake (QRV_FUZZ=ON) and fuzzes each for the given number of
 #     seconds (default 600) on a working copy of its seed corpus,
@@ -35,11 +36,14 @@ if [ "${1:-}" = --sanitize ]; then
   exec ctest --test-dir "$BUILD" --output-on-failure "$@"
 fi
 
+# Every target of fuzz/CMakeLists.txt, each with its seeds in fuzz/corpus/<target>.
+ALL_TARGETS=(dossier etalon json reglages mesures lectures description)
 SECONDS_EACH=600
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then SECONDS_EACH=$1; shift; fi
-TARGETS=("$@"); [ ${#TARGETS[@]} -gt 0 ] || TARGETS=(dossier etalon)
+TARGETS=("$@"); [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL_TARGETS[@]}")
 for t in "${TARGETS[@]}"; do
-  [ -d "fuzz/corpus/$t" ] || { echo "unknown target $t (targets: dossier etalon)" >&2; exit 2; }
+  [[ " ${ALL_TARGETS[*]} " == *" $t "* ]] && [ -d "fuzz/corpus/$t" ] ||
+    { echo "unknown target $t (targets: ${ALL_TARGETS[*]})" >&2; exit 2; }
 done
 
 installe_manquants "${CLANG_PACKAGES[@]}"

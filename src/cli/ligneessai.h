@@ -12,7 +12,7 @@
 
 namespace qrv {
 class TRapport;
-struct TTest;
+class TTest;
 }  // namespace qrv
 
 namespace qrv::cli {

@@ -24,11 +24,6 @@ static_assert(kMaxLecturesParLigne * kPeriodeTickMs == 24LL * 60 * 60 * 1000, "2
 
 namespace {
 
-struct Lecture {
-    double pression;
-    long long fois;
-};
-
 // "nan", "inf" or "infinity", signed or not, in any case: what a program
 // writes for a value that is no finite number.
 bool EstNonFini(std::string mot) {
@@ -37,10 +32,8 @@ bool EstNonFini(std::string mot) {
     return mot == "nan" || mot == "inf" || mot == "infinity";
 }
 
-// Lines "PRESSURE" or "PRESSURE COUNT"; blank lines and "#" lines skipped.
-// The pressure is finite and within kPressionLisibleMaxMb, the count a whole
-// number from 1 to kMaxLecturesParLigne, and all counts together do not
-// exceed kMaxLectures; otherwise the line is named and nothing is returned.
+}  // namespace
+
 std::optional<std::vector<Lecture>> LitLectures(const std::string& texte, const std::string& nom, std::ostream& erreurs) {
     std::vector<Lecture> lectures;
     long long total = 0;
@@ -75,8 +68,6 @@ std::optional<std::vector<Lecture>> LitLectures(const std::string& texte, const 
     }
     return lectures;
 }
-
-}  // namespace
 
 int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
     const LigneEssai o = LitLigneEssai(args, {"--pressions", "--console"}, {"--phase-test"});

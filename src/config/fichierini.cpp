@@ -57,7 +57,9 @@ std::string SurUneLigne(std::string_view s) {
 }  // namespace
 
 FichierIni FichierIni::DepuisOctets(std::string_view octets) {
-    if (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
+    // Every byte order mark at the start: one left in front of the first line
+    // would hide it until a save writes the file without the mark before it.
+    while (octets.substr(0, 3) == "\xEF\xBB\xBF") octets.remove_prefix(3);
     const std::string texte = EstUtf8Valide(octets) ? std::string(octets) : Cp1252VersUtf8(octets);
     FichierIni ini;
     for (std::string_view ligne : DecoupeLignes(texte)) ini.lignes_.emplace_back(ligne);

@@ -66,6 +66,7 @@ TEST(EncodageIni, Utf8CommeTelWindows1252SinonBomIgnore) {
         {"[A]\nk=\xC3\x89t\xC3\xA9\n", "Été"},     // valid UTF-8
         {"[A]\nk=\xC9t\xE9 \x80\n", "Été €"},      // the Windows program's file
         {"\xEF\xBB\xBF[A]\nk=ok\n", "ok"},         // a byte order mark before the first section
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=ok\n", "ok"},  // two of them
     };
     for (const auto& c : cas)
         EXPECT_EQ(FichierIni::DepuisOctets(c.octets).Valeur("A", "k"), c.attendu) << c.octets;
