@@ -139,6 +139,15 @@ std::optional<ParametresEssai> LitParametres(const TTest& test) {
     return ParametresEssai{*p0, *dp, *p0 >= 0 ? *p0 - *dp : *p0 + *dp, *T};
 }
 
+OptionsRun OptionsDuLien(const Liaison& liaison, std::int32_t pressionMaxDegonflage) {
+    OptionsRun o;
+    o.consoleNG = liaison.EstConsoleNG();
+    o.pressionMaxDegonflage = pressionMaxDegonflage;
+    o.periodeAcquisitionMs = liaison.Frequence();
+    o.attenteReponseMs = liaison.AttenteReponse();
+    return o;
+}
+
 std::string DecritEvenement(const Evenement& e) {
     switch (e.type) {
         case Evenement::Type::Phase: return "phase " + std::to_string(e.phase);

@@ -23,6 +23,8 @@
 
 namespace qrv {
 
+class Liaison;
+
 inline constexpr int kPeriodeTickMs = 200;
 inline constexpr int kMesuresParSeconde = 5;
 inline constexpr int kStabilisationS = 300;
@@ -109,6 +111,10 @@ struct OptionsRun {
     int attenteReponseMs = 1500;              // how long the link waits for a reply
     std::function<Instant()> horloge = Maintenant;  // date and time of the test
 };
+
+// The options of a live run on `liaison`, as it is now: its console's family,
+// its poll period and reply wait; the safe pressure comes from the settings.
+OptionsRun OptionsDuLien(const Liaison& liaison, std::int32_t pressionMaxDegonflage);
 
 struct Evenement {
     enum class Type { Phase, FlecheMonte, FlecheDescend, Console, Resultat, Depressurisation };

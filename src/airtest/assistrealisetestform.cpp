@@ -213,8 +213,12 @@ void TAssistRealiseTestForm::NouvelleMesure(double pression, const QString& text
 
 void TAssistRealiseTestForm::ConnexionChange(bool connecte) {
     if (!run_ || !isVisible()) return;
-    run_->FixeConnecte(connecte);
-    Applique(connecte ? run_->Reconnexion(Maintenant()) : SortieRun{});
+    if (connecte) {
+        Applique(run_->Reconnexion(Maintenant()));
+        return;
+    }
+    run_->FixeConnecte(false);
+    Rafraichit();
 }
 
 void TAssistRealiseTestForm::TimerSerieTimer() {
@@ -239,7 +243,6 @@ void TAssistRealiseTestForm::TimerLedTimer() {
                          : run_->PressionBloquee(t)
                              ? QStringLiteral("La pression ne baisse plus depuis 30 secondes.")
                              : QString());
-    Rafraichit();
 }
 
 void TAssistRealiseTestForm::BtnStabilisationClick() {

@@ -33,8 +33,8 @@ void TRunSansFenetre::NouvelleMesure(double pression, const QString& texte) {
 
 void TRunSansFenetre::ConnexionChange(bool connecte) {
     if (SurConnexion) SurConnexion(connecte);
-    run_.FixeConnecte(connecte);
     if (connecte) Note(run_.Reconnexion(horloge_()));
+    else run_.FixeConnecte(false);
 }
 
 void TRunSansFenetre::Note(const SortieRun& s) {

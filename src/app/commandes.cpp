@@ -38,6 +38,13 @@ void SignaleEchec(Dialogues& d, const ResultatFichier& r) {
     if (!r) d.Erreur(Q(r.message));
 }
 
+// "Le rapport\r\nNOM\r\nest [déjà ]ouvert par U sur la machine M depuis le D":
+// who has a dossier open elsewhere.
+QString Detention(const QString& nom, const Detenteur& d, bool deja) {
+    return QStringLiteral("Le rapport\r\n%1\r\nest %2ouvert par %3 sur la machine %4 depuis le %5")
+        .arg(nom, deja ? QStringLiteral("déjà ") : QString(), Q(d.utilisateur), Q(d.machine), Q(d.depuis));
+}
+
 QString AvecExtension(const QString& nom) {
     return QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".QRV") : nom;
 }
@@ -103,13 +110,10 @@ bool TMainWindow::GardeAvantOuverture(const QString& nom) {
             return true;
         case GardeDossier::Etat::DetenueAilleurs: break;
     }
-    const Detenteur& d = g.detenteur;
     if (!dialogues_.OuiNon(GenreMessage::Avertissement,
-                           QStringLiteral("Le rapport\r\n") + nom +
-                               QStringLiteral("\r\nest déjà ouvert par %1 sur la machine %2 depuis le %3.\r\n"
-                                              "Voulez-vous l'ouvrir en lecture seule ?\r\n(Il faudra l'enregistrer "
-                                              "sous un autre nom.)")
-                                   .arg(Q(d.utilisateur), Q(d.machine), Q(d.depuis))))
+                           Detention(nom, g.detenteur, true) +
+                               QStringLiteral(".\r\nVoulez-vous l'ouvrir en lecture seule ?\r\n(Il faudra "
+                                              "l'enregistrer sous un autre nom.)")))
         return false;
     lectureSeule_ = true;
     return true;
@@ -169,14 +173,13 @@ void TMainWindow::Enregistrersous1Click() {
     QString nom = dialogues_.EnregistrerFichier(d);
     if (nom.isEmpty()) return;
     if (QFileInfo(nom).suffix().toUpper() != QStringLiteral("QRV")) nom += QStringLiteral(".QRV");
-    // A name another program has open is not written over.
-    const GardeDossier::Resultat g = garde_->Pose(S(nom), Maintenant());
-    if (g.etat == GardeDossier::Etat::DetenueAilleurs) {
-        dialogues_.Erreur(QStringLiteral("Le rapport\r\n") + nom +
-                          QStringLiteral("\r\nest ouvert par %1 sur la machine %2 depuis le %3 : choisissez un autre nom.")
-                              .arg(Q(g.detenteur.utilisateur), Q(g.detenteur.machine), Q(g.detenteur.depuis)));
+    // A name another program has open is not written over; the dossier open
+    // here keeps its guard until another name is taken.
+    if (const auto autre = garde_->DetenuAilleurs(S(nom))) {
+        dialogues_.Erreur(Detention(nom, *autre, false) + QStringLiteral(" : choisissez un autre nom."));
         return;
     }
+    garde_->Pose(S(nom), Maintenant());
     lectureSeule_ = false;
     Rapport.NomFichier = S(nom);
     MajTitre();
@@ -400,12 +403,8 @@ void TMainWindow::LancerTest(bool relance) {
         dialogues_.Erreur(Q(*erreur));
         return;
     }
-    OptionsRun options;
-    options.consoleNG = liaison_->EstConsoleNG();
+    OptionsRun options = OptionsDuLien(liaison_->Etat(), reglages_.PressionMaxDegonflage);
     options.modeDebug = ModeDebug;
-    options.pressionMaxDegonflage = reglages_.PressionMaxDegonflage;
-    options.periodeAcquisitionMs = liaison_->Etat().Frequence();
-    options.attenteReponseMs = liaison_->Etat().AttenteReponse();
     // A run again that never starts leaves the test as it was: its verdict,
     // its figures and its curve.
     const TTest avant = *test;

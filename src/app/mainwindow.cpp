@@ -86,7 +86,7 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     connect(&reactionArbre_, &QTimer::timeout, this, &TMainWindow::TreeRapportsChange);
     connect(arbre_, &QTreeWidget::currentItemChanged, this, [this] { reactionArbre_.start(); });
     secours_ = std::make_unique<CopiesSecours>(DossierSecours(), static_cast<long>(QCoreApplication::applicationPid()));
-    garde_ = std::make_unique<GardeDossier>([](long pid) { return ProcessusEnVie(pid); });
+    garde_ = std::make_unique<GardeDossier>(ProcessusEnVie);
     minuterieSecours_.setInterval(30'000);
     connect(&minuterieSecours_, &QTimer::timeout, this, &TMainWindow::MajCopieSecours);
 }

@@ -62,17 +62,6 @@ private:
     void (*term_)(int);
 };
 
-const char* NomType(TypeDeConsole t) {
-    switch (t) {
-        case TypeDeConsole::BP: return "BP";
-        case TypeDeConsole::HP: return "HP";
-        case TypeDeConsole::BPNG: return "BP/NG";
-        case TypeDeConsole::HPNG: return "HP/NG";
-        case TypeDeConsole::Aucun: break;
-    }
-    return "?";
-}
-
 // The operator of the run window, as a program: "Pressurisation &
 // stabilisation" at once, then nothing but STOP when asked for; the run
 // passes to the test phase by itself after S seconds of stabilisation. Every
@@ -98,7 +87,7 @@ public:
             Ligne("pression " + texte.toStdString());
         };
         run_.SurConnexion = [this](bool connecte) {
-            Ligne(connecte ? std::string("liaison identifiee ") + NomType(liaison_.Etat().TypeConsole)
+            Ligne(connecte ? std::string("liaison identifiee ") + NomDuType(liaison_.Etat().TypeConsole)
                            : std::string("liaison perdue"));
         };
         run_.SurMessage = [&erreurs](const std::string& m) {
@@ -212,12 +201,8 @@ int EssaiAir(const std::vector<std::string>& args, std::ostream& sortie, std::os
         return kEchec;
     }
     // Later identifications are told by the operator, who hears the link from now on.
-    sortie << identifiee << " liaison identifiee " << NomType(liaison.Etat().TypeConsole) << '\n' << std::flush;
-    OptionsRun options;
-    options.consoleNG = liaison.EstConsoleNG();
-    options.pressionMaxDegonflage = reglages.PressionMaxDegonflage;
-    options.periodeAcquisitionMs = liaison.Etat().Frequence();
-    options.attenteReponseMs = liaison.Etat().AttenteReponse();
+    sortie << identifiee << " liaison identifiee " << NomDuType(liaison.Etat().TypeConsole) << '\n' << std::flush;
+    OptionsRun options = OptionsDuLien(liaison.Etat(), reglages.PressionMaxDegonflage);
     options.stabilisationS = stabilisationS;
     Operateur operateur(liaison, *test, options, sortie, erreurs, depuis);
     const std::int64_t limite =

@@ -333,9 +333,4 @@ std::string RaisonCourte(const std::string& peripherique, const DiagnosticPort& 
     return "accès refusé (mode " + Octal(droits.mode) + ")";
 }
 
-std::string NomUtilisateur() {
-    const passwd* moi = ::getpwuid(::geteuid());
-    return moi ? moi->pw_name : std::to_string(::geteuid());
-}
-
 }  // namespace qrv

@@ -75,8 +75,4 @@ std::string MessageOuverture(int numeroPort, const std::string& peripherique, co
 // "erreur : c'est un dossier".
 std::string RaisonCourte(const std::string& peripherique, const DiagnosticPort& d);
 
-// The user name of this process (its effective user), or its number when the
-// system has no name for it.
-std::string NomUtilisateur();
-
 }  // namespace qrv

@@ -15,18 +15,22 @@ std::string Fixe(double v, int decimales) {
 }
 
 
-const char* TexteType(TypeDeConsole t) {
-    switch (t) {
-        case TypeDeConsole::BP: return "Type :   BP";
-        case TypeDeConsole::HP: return "Type :   HP";
-        case TypeDeConsole::BPNG: return "Type :   BP/NG";
-        case TypeDeConsole::HPNG: return "Type :   HP/NG";
-        case TypeDeConsole::Aucun: break;
-    }
-    return "Type :";
+std::string TexteType(TypeDeConsole t) {
+    return t == TypeDeConsole::Aucun ? "Type :" : std::string("Type :   ") + NomDuType(t);
 }
 
 }  // namespace
+
+const char* NomDuType(TypeDeConsole t) {
+    switch (t) {
+        case TypeDeConsole::BP: return "BP";
+        case TypeDeConsole::HP: return "HP";
+        case TypeDeConsole::BPNG: return "BP/NG";
+        case TypeDeConsole::HPNG: return "HP/NG";
+        case TypeDeConsole::Aucun: break;
+    }
+    return "";
+}
 
 std::optional<std::string> ExtracteurTrame::Ajoute(char c) {
     if (!collecte_) {

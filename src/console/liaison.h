@@ -70,6 +70,8 @@ struct AffichageLiaison {
 };
 
 enum class TypeDeConsole : std::uint8_t { Aucun = 0, BP = 1, HP = 2, BPNG = 3, HPNG = 4 };
+// "BP", "HP", "BP/NG", "HP/NG"; empty for none.
+const char* NomDuType(TypeDeConsole t);
 
 struct ResultatTrame {
     std::string aEnvoyer;                 // bytes to send at once

@@ -1,7 +1,6 @@
 #include "gardedossier.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +19,6 @@ std::string Machine() {
     char nom[256] = {};
     if (::gethostname(nom, sizeof nom - 1) != 0) return "?";
     return nom;
-}
-
-std::string Utilisateur() {
-    if (const passwd* p = ::getpwuid(::geteuid()); p && p->pw_name) return p->pw_name;
-    return std::to_string(::geteuid());
 }
 
 // "Quorvel 2,user,host,dd/mm/yyyy hh:nn,pid;": the fields of the office
@@ -53,7 +47,7 @@ std::optional<Detenteur> Lit(const std::string& texte) {
 }  // namespace
 
 Detenteur CeProgramme(const Instant& quand) {
-    return {Utilisateur(), Machine(), static_cast<long>(::getpid()),
+    return {NomUtilisateur(), Machine(), static_cast<long>(::getpid()),
             FormatDate(quand) + " " + FormatHeure(quand).substr(0, 5)};
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +267,11 @@ bool EcritFichierSur(const std::string& chemin, const EcritureFichier& ecrit, st
     }
     RetireTemporaires(c.dossier, nom);
     return true;
+}
+
+std::string NomUtilisateur() {
+    const passwd* moi = ::getpwuid(::geteuid());
+    return moi ? moi->pw_name : std::to_string(::geteuid());
 }
 
 }  // namespace qrv

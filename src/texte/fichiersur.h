@@ -89,4 +89,8 @@ bool EcritTout(int fd, std::string_view octets);
 // Called at the start of the programs; EcritFichierSur calls it too.
 void IgnoreSignalTailleFichier();
 
+// The user name of this process (its effective user), or its number when the
+// system has no name for it.
+std::string NomUtilisateur();
+
 }  // namespace qrv

@@ -40,10 +40,8 @@ struct Banc {
         test.PressionDepart = "100";
         test.ChutePression = "15";
         test.DureeTest = duree;
-        OptionsRun o;
-        o.consoleNG = liaison->EstConsoleNG();
+        OptionsRun o = OptionsDuLien(liaison->Etat(), 15);
         o.stabilisationS = 5;
-        o.periodeAcquisitionMs = liaison->Etat().Frequence();
         run->FormShow(test, o);
         run->show();
         run->BtnStabilisationClick();

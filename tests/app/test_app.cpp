@@ -108,6 +108,17 @@ class TestApp : public QObject {
     // The window as the operator finds it, with `operateurs` tests in the
     // dossier; false when the dossier did not open, and the test must stop
     // there (QVERIFY(Ouvre(...))) rather than go on without its tests.
+    // A main window in debug mode whose recovery copies are under `etat`;
+    // what its construction said is forgotten.
+    std::unique_ptr<TMainWindow> FenetreSurEtat(const QString& etat, DialoguesScript& d) {
+        const QByteArray avant = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
+        auto w = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        qputenv("XDG_STATE_HOME", avant);
+        d.messages.clear();
+        return w;
+    }
+
     [[nodiscard]] bool Ouvre(const QStringList& operateurs) {
         if (operateurs.isEmpty()) return true;
         if (!w_->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), operateurs, "Ici"))) return false;
@@ -169,11 +180,9 @@ private slots:
         }
         const QString copie = QStringLiteral("secours-%1.").arg(pid);
 
-        const QByteArray avant = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
         DialoguesScript d;
-        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
-        qputenv("XDG_STATE_HOME", avant);
+        auto fenetre = FenetreSurEtat(etat, d);
+        TMainWindow& w = *fenetre;
         d.reponses << (oui ? Bouton::Oui : Bouton::Non);  // the question comes once the window shows
         w.show();
         QTRY_VERIFY(d.Textes().join(QString()).contains(QStringLiteral("ne s'est pas terminé normalement")));
@@ -233,12 +242,9 @@ private slots:
         // The state folder refuses this program's own copy: where it goes is taken.
         if (cas == "plein") QDir().mkpath(Q(dossier) + QStringLiteral("secours-%1.QRV").arg(QCoreApplication::applicationPid()));
 
-        const QByteArray avant = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
         DialoguesScript d;
-        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
-        qputenv("XDG_STATE_HOME", avant);
-        d.messages.clear();
+        auto fenetre = FenetreSurEtat(etat, d);
+        TMainWindow& w = *fenetre;
         for (Bouton b : reponses) d.reponses << b;
         w.show();
         QTRY_VERIFY(!d.messages.isEmpty());
@@ -321,6 +327,25 @@ private slots:
         QFile::remove(fichierGarde);
     }
 
+    // "Enregistrer sous" a name another program has open: refused, and the
+    // dossier open here keeps its own guard.
+    void saveAsANameHeldElsewhere() {
+        const QString chemin = EcritDossier(Chemin("mien.QRV"), {"A"});
+        QVERIFY(w_->OpenRapportFile(chemin));
+        const QString autre = Chemin("autre.QRV");
+        QFile f(Q(FichierGarde(S(autre))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Quorvel 2,jean,autre-poste,12/12/2026 08:00,42;");
+        f.close();
+        d_->fichiers << autre;
+        w_->Enregistrersous1Click();
+        QVERIFY(d_->Dernier().contains(QStringLiteral("est ouvert par jean sur la machine autre-poste")));
+        QCOMPARE(Q(w_->Rapport.NomFichier), chemin);
+        QVERIFY(!QFileInfo::exists(autre));
+        QCOMPARE(LitGarde(S(chemin))->processus, static_cast<long>(QCoreApplication::applicationPid()));
+        QFile::remove(f.fileName());
+    }
+
     // A copy of a dossier another running program has open is not offered:
     // that program has the dossier.
     void noCopyOfADossierHeldElsewhere() {
@@ -334,12 +359,9 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Quorvel 2,jean,autre-poste,12/12/2026 08:00,42;");
         f.close();
-        const QByteArray avant = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", etat.toLocal8Bit());
         DialoguesScript d;
-        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
-        qputenv("XDG_STATE_HOME", avant);
-        d.messages.clear();
+        auto fenetre = FenetreSurEtat(etat, d);
+        TMainWindow& w = *fenetre;
         w.show();
         QTest::qWait(50);
         QVERIFY(d.messages.isEmpty());

@@ -86,11 +86,7 @@ private slots:
         test.PressionDepart = "100";
         test.ChutePression = "15";
         test.DureeTest = "3";
-        OptionsRun options;
-        options.consoleNG = liaison.EstConsoleNG();
-        options.pressionMaxDegonflage = reglages.PressionMaxDegonflage;
-        options.periodeAcquisitionMs = liaison.Etat().Frequence();
-        options.attenteReponseMs = liaison.Etat().AttenteReponse();
+        OptionsRun options = OptionsDuLien(liaison.Etat(), reglages.PressionMaxDegonflage);
         options.stabilisationS = 1;
         options.horloge = [] { return Instant{2026, 12, 12, 9, 0, 0}; };
         // The command's own run without a window, on the session's clock.
