@@ -8,17 +8,9 @@
 
 #include "rapport.h"
 #include "test.h"
-#include "vocabulaire.h"
 
 namespace qrv {
 namespace {
-
-constexpr std::array<PresentationGenre, 4> kPresentations = {{
-    {kAirCanalisation, "Canalisation", "Du regard :", true, "Longueur (ml) :", true},
-    {kAirBranchementCanal, "Branchement sur canalisation", "Du regard :", true, "Longueur (ml) :", false},
-    {kAirBranchementRegard, "Branchement sur Regard", "Au regard :", false, "Longueur (ml) :", false},
-    {kAirRegard, "Regard", "Regard :", false, "Profondeur :", true},
-}};
 
 constexpr double kKpMax = 0.058;
 
@@ -34,16 +26,6 @@ bool TientDansInt(double v) {
 
 }  // namespace
 
-const std::array<MethodeAir, 5> kMethodesAir = {{
-    {"10- 7,5mB   (EN1610)", "LA", "10", "2.5", "7.5", kMethodeLA},
-    {"50- 40mB    (EN1610)", "LB", "50", "10", "40", kMethodeLB},
-    {"100- 85mB  (EN1610)", "LC", "100", "15", "85", kMethodeLC},
-    {"200-185mB (EN1610)", "LD", "200", "15", "185", kMethodeLD},
-    {"Non Standard", "", "", "", "", kMethodeNonStandard},
-}};
-
-const PresentationGenre& Presentation(GenreAir genre) { return kPresentations.at(static_cast<std::size_t>(genre)); }
-
 bool EstBeton(std::string_view materiau) { return materiau.find("Béton") != std::string_view::npos; }
 
 std::optional<int> CalculeDureeTest(const DonneesDuree& d) {
@@ -58,7 +40,7 @@ std::optional<int> CalculeDureeTest(const DonneesDuree& d) {
     // Whole minutes above 5 min, half minutes up to 5 min.
     double secondes = minutes > 5 ? 60 * AuPlusPres(minutes) : 30 * AuPlusPres(2 * minutes);
     // A manhole is tested for half the time of a pipe of the same diameter.
-    if (d.typeTest == kAirRegard) secondes = AuPlusPres(secondes / 2);
+    if (OuvrageDe(d.typeTest) == Ouvrage::Regard) secondes = AuPlusPres(secondes / 2);
     if (!std::isfinite(secondes) || !TientDansInt(secondes)) return std::nullopt;
     return static_cast<int>(secondes);
 }
@@ -89,7 +71,7 @@ void DefinitionAir::Charge(const TTest& test) {
     chute_.clear();
     finale_.clear();
     duree_.clear();
-    ChoisitMethode(kIndexLB);
+    ChoisitMethode(MethodeParDefaut(Milieu::Air));
     diametre_ = test.Diametre;
     materiau_ = test.Materiau;
     // Ticked as stored, even when the material leaves the box disabled.
@@ -100,10 +82,9 @@ void DefinitionAir::Charge(const TTest& test) {
     AfficheDuree();
 }
 
-void DefinitionAir::ChoisitMethode(int index) {
-    const MethodeAir& m = kMethodesAir.at(static_cast<std::size_t>(index));
-    methode_ = index;
-    if (index != kIndexNonStandard) {
+void DefinitionAir::ChoisitMethode(const MethodeEssai& m) {
+    methode_ = &m;
+    if (!m.libre) {
         EcritPressionDepart(std::string(m.p0));
         EcritChute(std::string(m.chute));
         // The table's final pressure is exactly p0 - drop: writing it does not
@@ -224,7 +205,7 @@ void DefinitionAir::Ecrit(TTest& test) const {
     test.LongueurTestee = longueur_;
     test.Materiau = materiau_;
     test.Impregnation = impregnation_ ? "AVEC" : "SANS";
-    if (methode_) test.Methode = kMethodesAir.at(static_cast<std::size_t>(*methode_)).chaine;
+    if (methode_) test.Methode = methode_->chaine;
     test.PressionDepart = p0_;
     test.ChutePression = chute_;
     test.DureeTest = duree_;
@@ -303,13 +284,13 @@ void PreRemplitTestAir(TTest& nouveau, const TTest& precedent) {
     nouveau.TypeReseau = precedent.TypeReseau;
 }
 
-TTest& AjouteTestAir(TRapport& rapport, GenreAir genre) {
+TTest& AjouteTestAir(TRapport& rapport, const GenreEssai& genre) {
     // Tests are owned one by one: the previous test stays where it is while
     // the list grows.
     const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
     TTest& nouveau = rapport.AjouteTest();
     if (precedent) PreRemplitTestAir(nouveau, *precedent);
-    nouveau.TypeTest = Presentation(genre).typeTest;
+    nouveau.TypeTest = genre.typeTest;
     return nouveau;
 }
 

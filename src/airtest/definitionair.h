@@ -11,39 +11,13 @@
 #include <string_view>
 #include <utility>
 
+#include "catalogue.h"
 #include "texte.h"
 
 namespace qrv {
 
 class TTest;
 class TRapport;
-
-// --- Kinds ----------------------------------------------------------------
-
-enum class GenreAir { Canalisation, BranchementCanalisation, BranchementRegard, Regard };
-
-// How the form presents one kind (tested length and diameter always shown).
-struct PresentationGenre {
-    std::string_view typeTest;         // the kind string stored in TypeTest
-    std::string_view titreGroupe;      // caption of the structure group
-    std::string_view libelleRegard1;
-    bool regard2Visible;               // Reg2 and "Au regard :"
-    std::string_view libelleLongueurTotale;
-    bool grilleBranchements;           // branch grid enabled
-};
-const PresentationGenre& Presentation(GenreAir genre);
-
-// --- Methods --------------------------------------------------------------
-
-struct MethodeAir {
-    std::string_view libelle;     // caption of the radio item
-    std::string_view norme;       // "LA" to "LD"; empty for "Non Standard"
-    std::string_view p0, chute, finale;  // texts written into the fields; empty: kept
-    std::string_view chaine;      // stored in Methode
-};
-inline constexpr int kIndexLB = 1;
-inline constexpr int kIndexNonStandard = 4;
-extern const std::array<MethodeAir, 5> kMethodesAir;
 
 // Contains the exact, case-sensitive "Béton" ("Segments de béton" does not).
 bool EstBeton(std::string_view materiau);
@@ -106,12 +80,13 @@ struct ErreurDefinition {
 // would run; read the texts back to write the controls.
 class DefinitionAir {
 public:
-    // Showing the form on a test: empties the protocol fields, selects LB,
+    // Showing the form on a test: empties the protocol fields, selects the
+    // default method,
     // loads diameter, material, impregnation and tested length, and shows the
     // duration computed from them.
     void Charge(const TTest& test);
 
-    void ChoisitMethode(int index);  // 0 to 4
+    void ChoisitMethode(const MethodeEssai& methode);  // one of MethodesProposees(Milieu::Air)
     void ChangeDiametre(std::string texte);
     void ChangeMateriau(std::string texte);
     void ChangeImpregnation(bool cochee);  // ignored while the box is disabled
@@ -137,8 +112,8 @@ public:
     const std::string& Materiau() const { return materiau_; }
     bool ImpregnationCochee() const { return impregnation_; }
     bool ImpregnationActive() const { return EstBeton(materiau_); }
-    std::optional<int> Methode() const { return methode_; }
-    bool ProtocoleEditable() const { return methode_ == kIndexNonStandard; }
+    const MethodeEssai* Methode() const { return methode_; }
+    bool ProtocoleEditable() const { return methode_ && methode_->libre; }
     const std::string& PressionDepart() const { return p0_; }
     const std::string& Chute() const { return chute_; }
     const std::string& PressionFinale() const { return finale_; }
@@ -156,7 +131,7 @@ private:
     std::string typeTest_;
     std::string diametre_, longueur_, materiau_;
     bool impregnation_ = false;
-    std::optional<int> methode_;
+    const MethodeEssai* methode_ = nullptr;
     std::string p0_, chute_, finale_, duree_;
     std::string_view libelleChute_ = kLibelleChute;
     // The last values of the four protocol fields that read as numbers.
@@ -209,6 +184,6 @@ EntreeAir VerifieEntree(bool connecte, bool modeDebug, int annee, int mois, int 
 void PreRemplitTestAir(TTest& nouveau, const TTest& precedent);
 // Appends a test of that kind to the dossier, pre-filled from its last test;
 // it becomes the current test. The dossier's modified flag is left alone.
-TTest& AjouteTestAir(TRapport& rapport, GenreAir genre);
+TTest& AjouteTestAir(TRapport& rapport, const GenreEssai& genre);
 
 }  // namespace qrv

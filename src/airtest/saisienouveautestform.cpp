@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -81,12 +82,7 @@ TSaisieNouveauTestForm::TSaisieNouveauTestForm(Dialogues& dialogues, QWidget* pa
     grille->setTabKeyNavigation(false);  // Tab leaves the grid, as in every field
     connect(grille, &QTableWidget::cellPressed, this, &TSaisieNouveauTestForm::SGDefBranchementsClick);
 
-    const std::array radios = {ui_->RadioMethode0, ui_->RadioMethode1, ui_->RadioMethode2, ui_->RadioMethode3,
-                               ui_->RadioMethode4};
-    for (int i = 0; i < static_cast<int>(radios.size()); ++i)
-        connect(radios[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool coche) {
-            if (coche && !affichage_) MethodeChange(i);
-        });
+    ConstruitMethodes();
     const auto suit = [this](QLineEdit* e, void (DefinitionAir::*change)(std::string)) {
         connect(e, &QLineEdit::textEdited, this, [this, change](const QString& t) {
             (definition_.*change)(S(t));
@@ -119,6 +115,25 @@ TSaisieNouveauTestForm::TSaisieNouveauTestForm(Dialogues& dialogues, QWidget* pa
 
 TSaisieNouveauTestForm::~TSaisieNouveauTestForm() = default;
 
+// One button per method the catalogue offers, two to a row, in the tab
+// chain between the branch grid and the protocol fields.
+void TSaisieNouveauTestForm::ConstruitMethodes() {
+    const auto methodes = MethodesProposees(Milieu::Air);
+    QWidget* precedent = ui_->SGDefBranchements;
+    for (std::size_t i = 0; i < methodes.size(); ++i) {
+        const MethodeEssai& m = *methodes[i];
+        auto* bouton = new QRadioButton(Q(m.libelle), ui_->GroupeProtocole);
+        bouton->setObjectName(QStringLiteral("RadioMethode%1").arg(i));
+        ui_->grilleProtocole->addWidget(bouton, static_cast<int>(i / 2), static_cast<int>(i % 2));
+        connect(bouton, &QRadioButton::toggled, this, [this, &m](bool coche) {
+            if (coche && !affichage_) MethodeChange(m);
+        });
+        setTabOrder(precedent, bouton);
+        precedent = bouton;
+        methodes_.push_back(bouton);
+    }
+}
+
 void TSaisieNouveauTestForm::ChargeListes() {
     ui_->ComboMater->addItems(Liste(kMateriaux));
     ui_->CBSituation->addItems(Liste(kEmplacements));
@@ -130,25 +145,25 @@ void TSaisieNouveauTestForm::ChargeListes() {
     ui_->ComboMeteo->addItems(Liste(kMeteos));
 }
 
-int TSaisieNouveauTestForm::Execute(TTest& test, GenreAir genre) {
-    test.TypeTest = std::string(Presentation(genre).typeTest);
+int TSaisieNouveauTestForm::Execute(TTest& test, const GenreEssai& genre) {
+    test.TypeTest = std::string(genre.typeTest);
     FormShow(test, genre);
     const int resultat = exec();
     test_ = nullptr;
     return resultat;
 }
 
-void TSaisieNouveauTestForm::PrepareGenre(GenreAir genre) {
-    const PresentationGenre& p = Presentation(genre);
-    ui_->GroupeOuvrage->setTitle(Q(p.titreGroupe));
-    ui_->LabelReg1->setText(Q(p.libelleRegard1));
-    ui_->LabelReg2->setVisible(p.regard2Visible);
-    ui_->Reg2->setVisible(p.regard2Visible);
-    ui_->LabelLongTotal->setText(Q(p.libelleLongueurTotale));
-    ui_->SGDefBranchements->setEnabled(p.grilleBranchements);
+void TSaisieNouveauTestForm::PrepareGenre(const GenreEssai& genre) {
+    const DescriptionOuvrage& o = DescriptionDe(*genre.ouvrage);
+    ui_->GroupeOuvrage->setTitle(Q(o.titreGroupe));
+    ui_->LabelReg1->setText(Q(o.libelleRegard1));
+    ui_->LabelReg2->setVisible(o.regard2);
+    ui_->Reg2->setVisible(o.regard2);
+    ui_->LabelLongTotal->setText(Q(genre.libelleLongueur));
+    ui_->SGDefBranchements->setEnabled(o.listeBranchements);
 }
 
-void TSaisieNouveauTestForm::FormShow(TTest& test, GenreAir genre) {
+void TSaisieNouveauTestForm::FormShow(TTest& test, const GenreEssai& genre) {
     test_ = &test;
     PrepareGenre(genre);
     affichage_ = true;
@@ -178,8 +193,8 @@ void TSaisieNouveauTestForm::FormShow(TTest& test, GenreAir genre) {
     ui_->EditCommune->setFocus();
 }
 
-void TSaisieNouveauTestForm::MethodeChange(int index) {
-    definition_.ChoisitMethode(index);
+void TSaisieNouveauTestForm::MethodeChange(const MethodeEssai& methode) {
+    definition_.ChoisitMethode(methode);
     Affiche();
 }
 
@@ -190,10 +205,8 @@ void TSaisieNouveauTestForm::Affiche() {
     if (ui_->ComboMater->currentText() != Q(definition_.Materiau())) ChoisitTexte(ui_->ComboMater, definition_.Materiau());
     ui_->CBImpregnation->setEnabled(definition_.ImpregnationActive());
     ui_->CBImpregnation->setChecked(definition_.ImpregnationCochee());
-    const std::array radios = {ui_->RadioMethode0, ui_->RadioMethode1, ui_->RadioMethode2, ui_->RadioMethode3,
-                               ui_->RadioMethode4};
-    for (std::size_t i = 0; i < radios.size(); ++i)
-        radios[i]->setChecked(definition_.Methode() == static_cast<int>(i));
+    const auto methodes = MethodesProposees(Milieu::Air);
+    for (std::size_t i = 0; i < methodes_.size(); ++i) methodes_[i]->setChecked(definition_.Methode() == methodes[i]);
     Ecrit(ui_->EditPressDep, definition_.PressionDepart());
     Ecrit(ui_->EditDeltaP, definition_.Chute());
     Ecrit(ui_->EditPressFin, definition_.PressionFinale());
@@ -232,7 +245,7 @@ QWidget* TSaisieNouveauTestForm::Champ(ChampDefinition champ) const {
         case ChampDefinition::Diametre: return ui_->Diam;
         case ChampDefinition::Longueur: return ui_->Long;
         case ChampDefinition::Materiau: return ui_->ComboMater;
-        case ChampDefinition::Methode: return ui_->RadioMethode0;
+        case ChampDefinition::Methode: return methodes_.front();
         case ChampDefinition::PressionDepart: return ui_->EditPressDep;
         case ChampDefinition::Chute: return ui_->EditDeltaP;
         case ChampDefinition::PressionFinale: return ui_->EditPressFin;

@@ -6,8 +6,11 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 #include "definitionair.h"
+
+class QRadioButton;
 
 namespace Ui {
 class TSaisieNouveauTestForm;
@@ -27,16 +30,17 @@ public:
     // Shows the form modally on `test`, of the kind `genre`. Accepted only
     // from ">>" once every check passed and the record was written; otherwise
     // the record is left untouched.
-    int Execute(TTest& test, GenreAir genre);
+    int Execute(TTest& test, const GenreEssai& genre);
 
     // Loads every control from the record (what showing the form does).
-    void FormShow(TTest& test, GenreAir genre);
+    void FormShow(TTest& test, const GenreEssai& genre);
     void BtnSuiteClick();
 
 private:
-    void PrepareGenre(GenreAir genre);
+    void PrepareGenre(const GenreEssai& genre);
+    void ConstruitMethodes();
     void ChargeListes();
-    void MethodeChange(int index);
+    void MethodeChange(const MethodeEssai& methode);
     void Affiche();  // the controls that the rules link, from the definition
     void ChargeGrille(const TTest& test);
     GrilleBranchements Grille() const;
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<Ui::TSaisieNouveauTestForm> ui_;
     Dialogues& dialogues_;
     DefinitionAir definition_;
+    std::vector<QRadioButton*> methodes_;  // in the catalogue's order
     TTest* test_ = nullptr;
     bool affichage_ = false;  // controls being written by the form itself
 };

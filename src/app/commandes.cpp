@@ -271,7 +271,7 @@ void TMainWindow::ConfigImpClick() {
 
 namespace qrv {
 
-void TMainWindow::NouvTestAirClick(GenreAir genre) {
+void TMainWindow::NouvTestAirClick(const GenreEssai& genre) {
     const DateCalendrier& etalonnage = liaison_->Etat().Console.DateEtalonnage;
     switch (VerifieEntree(liaison_->Connecte(), ModeDebug, etalonnage.annee, etalonnage.mois, etalonnage.jour,
                           Maintenant())) {

@@ -12,7 +12,4 @@ std::string LibelleNoeud(const TTest& t);
 // "le 01/02/2008 à 10:00:00 Regard R12 ==> CONFORME" (reorder and deletion lists).
 std::string LigneListe(const TTest& t);
 
-enum class Milieu { Air, Eau, Autre };
-Milieu MilieuDe(const std::string& typeTest);
-
 }  // namespace qrv

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <array>
-#include <tuple>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 #include <QTreeWidget>
 
 #include "assistrealisetestform.h"
+#include "catalogue.h"
 #include "configurationdlg.h"
 #include "defauts.h"
 #include "dialogues.h"
@@ -287,14 +287,9 @@ void TMainWindow::ConstruitMenus() {
     nouveau->menuAction()->setObjectName(QStringLiteral("NouveauTest"));
     nouveau->menuAction()->setStatusTip(QStringLiteral("Lancer un nouveau test"));
     nouveau->menuAction()->setEnabled(false);  // until the window is shown
-    const std::array<std::tuple<const char*, const char*, GenreAir>, 4> kGenres = {{
-        {"NouvTestAirCana", "Canalisation", GenreAir::Canalisation},
-        {"NouvTestAirBraCana", "Branchement sur collecteur", GenreAir::BranchementCanalisation},
-        {"NouvTestAirBraRegard", "Branchement sur regard", GenreAir::BranchementRegard},
-        {"NouvTestAirRegard", "Regard de visite", GenreAir::Regard}}};
-    for (const auto& [nom, texte, genre] : kGenres)
-        connect(NouvelleAction(nouveau, nom, texte, "Lancer un nouveau test"), &QAction::triggered, this,
-                [this, g = genre] { NouvTestAirClick(g); });
+    for (const GenreEssai* genre : GenresProposes(Milieu::Air))
+        connect(NouvelleAction(nouveau, Q(genre->action), Q(genre->creation), "Lancer un nouveau test"),
+                &QAction::triggered, this, [this, genre] { NouvTestAirClick(*genre); });
     connect(NouvelleAction(m, "BtnSupprTest", "&Supprimer", "Supprime le défaut sélectionné"), &QAction::triggered,
             this, &TMainWindow::BtnSupprTestClick);
     connect(NouvelleAction(m, "MenuSuppMulti", "Suppression &multiple"), &QAction::triggered, this,

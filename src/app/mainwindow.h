@@ -41,7 +41,7 @@ class TImpressionDlg;
 class TMiseEnPageDlg;
 class TPreviewProForm;
 class TSaisieTestEau;
-enum class GenreAir;
+struct GenreEssai;
 
 // Kinds of tree node.
 enum class Noeud : int { PageGarde = 0, Essais = 3, Test = 6 };
@@ -81,7 +81,7 @@ public:
     void MenuSuppMultiClick();
     // The four kinds of "&Nouveau test...": the two preconditions, a new test
     // pre-filled from the last one, its characteristics, then the run.
-    void NouvTestAirClick(GenreAir genre);
+    void NouvTestAirClick(const GenreEssai& genre);
     // Runs the current test through the run window, then shows it.
     // The air run on the current test; `relance`: a test run again from its sheet.
     void LancerTest(bool relance = false);

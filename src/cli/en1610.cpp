@@ -21,15 +21,18 @@
 namespace qrv::cli {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, GenreAir>, 4> kTypes = {{
-    {"canalisation", GenreAir::Canalisation},
-    {"branchement-canalisation", GenreAir::BranchementCanalisation},
-    {"branchement-regard", GenreAir::BranchementRegard},
-    {"regard", GenreAir::Regard},
-}};
+// The --type of the kinds of one medium the program creates.
+const GenreEssai& LitType(const std::string& texte, Milieu milieu) {
+    std::string connus;
+    for (const GenreEssai* g : GenresProposes(milieu)) {
+        if (texte == g->cle) return *g;
+        connus += (connus.empty() ? "" : ", ") + std::string(g->cle);
+    }
+    throw ErreurUsage{"unknown --type " + texte + " (" + connus + ")"};
+}
 
 struct OptionsAir {
-    GenreAir genre = GenreAir::Canalisation;
+    const GenreEssai* genre = nullptr;
     std::string diametre, materiau;
     std::optional<std::string> p0, chute;
     bool impregnation = false;
@@ -44,13 +47,6 @@ struct LigneMethode {
     std::optional<int> duree;
     std::string dureeAffichee;
 };
-
-GenreAir LitType(const std::string& texte) {
-    for (const auto& [nom, genre] : kTypes)
-        if (texte == nom) return genre;
-    throw ErreurUsage{"unknown --type " + texte +
-                      " (canalisation, branchement-canalisation, branchement-regard, regard)"};
-}
 
 // The command line of an en1610 subcommand: options with a value ("--name
 // value" or "--name=value"; a value may begin with "-"), some of them
@@ -119,11 +115,10 @@ OptionsAir LitOptions(const std::vector<std::string>& args) {
     if (!diametre) throw ErreurUsage{"en1610 air needs --diametre"};
     if (!materiau) throw ErreurUsage{"en1610 air needs --materiau"};
     if (p0.has_value() != chute.has_value()) throw ErreurUsage{"--p0 and --dp go together"};
-    return {LitType(*type), *diametre, *materiau, p0, chute, l.Drapeau("--impregnation"), l.Drapeau("--json")};
+    return {&LitType(*type, Milieu::Air), *diametre, *materiau, p0, chute, l.Drapeau("--impregnation"), l.Drapeau("--json")};
 }
 
-LigneMethode Ligne(const DefinitionAir& d, int index) {
-    const MethodeAir& m = kMethodesAir.at(static_cast<std::size_t>(index));
+LigneMethode Ligne(const DefinitionAir& d, const MethodeEssai& m) {
     LigneMethode l{m.chaine, m.norme, d.PressionDepart(), d.Chute(), {}, d.LibelleChute(), d.CalculeDureeTest(), {}};
     // The final pressure as the linking wrote it from p0 and the drop.
     l.finale = LiePressionFinale(l.p0, l.chute).finale;
@@ -135,7 +130,7 @@ LigneMethode Ligne(const DefinitionAir& d, int index) {
 // typed in, the box ticked if it can be, then each method chosen in turn.
 std::vector<LigneMethode> Methodes(const OptionsAir& o, bool& impregnation) {
     TTest test{Instant{}};
-    test.TypeTest = Presentation(o.genre).typeTest;
+    test.TypeTest = o.genre->typeTest;
     test.Diametre = o.diametre;
     test.Materiau = o.materiau;
     DefinitionAir d;
@@ -145,17 +140,16 @@ std::vector<LigneMethode> Methodes(const OptionsAir& o, bool& impregnation) {
     impregnation = d.ImpregnationCochee();
 
     std::vector<LigneMethode> lignes;
-    if (!o.p0) {
-        for (int i = 0; i < kIndexNonStandard; ++i) {
-            d.ChoisitMethode(i);
-            lignes.push_back(Ligne(d, i));
+    for (const MethodeEssai* m : MethodesProposees(Milieu::Air)) {
+        // The free method with the pressures given, or every other one.
+        if (m->libre != o.p0.has_value()) continue;
+        d.ChoisitMethode(*m);
+        if (o.p0) {
+            d.ChangePressionDepart(*o.p0);
+            d.ChangeChute(*o.chute);
         }
-        return lignes;
+        lignes.push_back(Ligne(d, *m));
     }
-    d.ChoisitMethode(kIndexNonStandard);
-    d.ChangePressionDepart(*o.p0);
-    d.ChangeChute(*o.chute);
-    lignes.push_back(Ligne(d, kIndexNonStandard));
     return lignes;
 }
 
@@ -173,7 +167,7 @@ std::string Texte(const std::vector<LigneMethode>& lignes) {
 std::string Json(const OptionsAir& o, bool impregnation, const std::vector<LigneMethode>& lignes) {
     using json::Valeur;
     Valeur racine = Valeur::Objet();
-    racine.Ajoute("type", Valeur::Chaine(std::string(Presentation(o.genre).typeTest)));
+    racine.Ajoute("type", Valeur::Chaine(std::string(o.genre->typeTest)));
     racine.Ajoute("diametre", Valeur::Chaine(o.diametre));
     racine.Ajoute("materiau", Valeur::Chaine(o.materiau));
     racine.Ajoute("impregnation", Valeur::Chaine(impregnation ? "AVEC" : "SANS"));
@@ -214,16 +208,9 @@ int Air(const std::vector<std::string>& args, std::ostream& sortie, std::ostream
 
 // --- en1610 eau ------------------------------------------------------------
 
-constexpr std::array<std::pair<std::string_view, GenreEau>, 4> kTypesEau = {{
-    {"regard", GenreEau::Regard},
-    {"canalisation", GenreEau::Canalisation},
-    {"branchement-regard", GenreEau::BranchementRegard},
-    {"branchement-canalisation", GenreEau::BranchementCanalisation},
-}};
-
 struct OptionsEau {
-    GenreEau genre = GenreEau::Regard;
-    MethodeEau methode = MethodeEau::QuatreMetres;
+    const GenreEssai* genre = nullptr;
+    const MethodeEssai* methode = nullptr;
     std::string longueur;
     std::optional<std::string> diametre;
     std::string coteA;
@@ -247,16 +234,14 @@ OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
     o.diametre = l.Valeur("--diametre");
     if (o.diametre.has_value() == cotes.has_value()) throw ErreurUsage{"en1610 eau needs --diametre or --cotes"};
 
-    const auto genre = std::find_if(kTypesEau.begin(), kTypesEau.end(), [&](const auto& t) { return t.first == *type; });
-    if (genre == kTypesEau.end())
-        throw ErreurUsage{"unknown --type " + *type +
-                          " (regard, canalisation, branchement-regard, branchement-canalisation)"};
-    o.genre = genre->second;
-    const std::optional<MethodeEau> m = MethodeEauDe(*methode);
-    if (!m)
-        throw ErreurUsage{"unknown --methode " + *methode +
-                          " (METHODE W, 4 METRES C.E, 5 METRES C.E, PAR EXFILTRATION, NON STANDARD)"};
-    o.methode = *m;
+    o.genre = &LitType(*type, Milieu::Eau);
+    o.methode = MethodeEauDe(*methode);
+    if (!o.methode) {
+        std::string connues;
+        for (const MethodeEssai* m : MethodesProposees(Milieu::Eau))
+            connues += (connues.empty() ? "" : ", ") + std::string(m->chaine);
+        throw ErreurUsage{"unknown --methode " + *methode + " (" + connues + ")"};
+    }
     o.longueur = *longueur;
     if (cotes) {
         const std::size_t x = cotes->find('x');
@@ -284,8 +269,8 @@ OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
 // was typed.
 SaisieEau Saisie(const OptionsEau& o) {
     TTest test{Instant{}};
-    test.TypeTest = PresentationEau(o.genre).typeTest;
-    test.Methode = ChaineMethode(o.methode);
+    test.TypeTest = o.genre->typeTest;
+    test.Methode = o.methode->chaine;
     test.LongueurTestee.clear();
     test.Diametre.clear();
     test.NbBranchements = o.nbBranchements;

@@ -9,7 +9,7 @@
 #include "fichiersur.h"
 #include "rapport.h"
 #include "texte.h"
-#include "textesrapport.h"
+#include "catalogue.h"
 
 namespace qrv::cli {
 

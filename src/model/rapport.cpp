@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "catalogue.h"
 #include "vocabulaire.h"
 
 namespace qrv {
@@ -78,12 +79,13 @@ void TRapport::CalculeStatistiques() {
     for (int i = 1; i <= Tests.Count(); ++i) {
         const TTest& t = Tests.Element(i);
         int *nb = nullptr, *faits = nullptr, *nonConf = nullptr;
-        switch (CategorieDe(t.TypeTest)) {
+        const std::optional<Categorie> categorie = CategorieDe(t.TypeTest);
+        if (!categorie) continue;
+        switch (*categorie) {
             case Categorie::Canalisation: nb = &Stats.NbCana, faits = &Stats.FaitsCana, nonConf = &Stats.NonConfCana; break;
             case Categorie::Branchement: nb = &Stats.NbBranch, faits = &Stats.FaitsBranch, nonConf = &Stats.NonConfBranch; break;
             case Categorie::Regard: nb = &Stats.NbRegard, faits = &Stats.FaitsRegard, nonConf = &Stats.NonConfRegard; break;
             case Categorie::Joint: nb = &Stats.NbJoint, faits = &Stats.FaitsJoint, nonConf = &Stats.NonConfJoint; break;
-            case Categorie::Aucune: continue;
         }
         ++*nb;
         if (t.Resultat == kConforme || t.Resultat == kNonConforme) ++*faits;

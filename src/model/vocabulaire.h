@@ -48,7 +48,4 @@ inline constexpr std::array<std::string_view, 7> kNaturesEffluent = {
     "Eaux usées", "Eaux pluviales", "Eaux pluviales et eaux usées", "Réseau unitaire",
     "Eaux industrielles", "Eau potable", "Indéfini"};
 
-enum class Categorie { Canalisation, Branchement, Regard, Joint, Aucune };
-Categorie CategorieDe(std::string_view typeTest);
-
 }  // namespace qrv

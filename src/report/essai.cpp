@@ -6,6 +6,7 @@
 #include "superprint.h"
 #include "textesrapport.h"
 #include "texte.h"
+#include "catalogue.h"
 #include "vocabulaire.h"
 
 namespace qrv {
@@ -107,16 +108,16 @@ void TableBranchements(TSuperPrint& sp, const TTest& t, int c) {
 
 // Returns the number of connected branches shown (0 for the kinds without).
 int Caracteristiques(Colonnes& col, const TTest& t) {
-    const Groupe g = GroupeDe(t.TypeTest);
+    const std::optional<Ouvrage> o = OuvrageDe(t.TypeTest);
     col.Gauche("Nature des effluents : ", NatureEffluent(t.TypeReseau));
     col.Gauche("Type de réseau : ", t.Ecoulement);
     col.Gauche("Matériau : ", t.Materiau);
     if (!t.Diametre.empty()) col.Gauche("Diamètre : ", t.Diametre + " mm");
     else col.Gauche("Dimensions : ", t.CoteA + "mm x " + t.CoteB + "mm");
     const std::string longueurs = t.LongueurTestee + "/" + t.LongueurTotale + " mètres";
-    if (g == Groupe::Regard) col.Gauche("Profondeur testée/totale : ", longueurs);
-    else if (g != Groupe::Joint) col.Gauche("Longueur testée/totale : ", longueurs);
-    if (g != Groupe::Canalisation && g != Groupe::Regard) return 0;
+    if (o == Ouvrage::Regard) col.Gauche("Profondeur testée/totale : ", longueurs);
+    else if (o != Ouvrage::Joint) col.Gauche("Longueur testée/totale : ", longueurs);
+    if (!o || !DescriptionDe(*o).listeBranchements) return 0;
     const int c = NombreBranchements(t);
     col.Gauche("Branchement(s) raccordé(s) : ", TexteBranchementsRaccordes(c), 0);
     if (c != 0) TableBranchements(col.sp, t, c);
@@ -125,9 +126,10 @@ int Caracteristiques(Colonnes& col, const TTest& t) {
 }
 
 void AmeneeAir(Colonnes& col, const TTest& t) {
-    const std::string_view k = t.TypeTest;
-    if (k == kAirJoint || k == kAirBranchementCanal) col.Droite("Volume vide annulaire : ", t.VolumeAnnulaire + " litres");
-    if (k != kAirJoint && k != kAirBranchementCanal && k != kAirBranchementRegard) return;
+    const std::optional<Ouvrage> o = EstEssaiAir(t.TypeTest) ? OuvrageDe(t.TypeTest) : std::nullopt;
+    const bool annulaire = o == Ouvrage::Joint || o == Ouvrage::BranchementCanal;
+    if (annulaire) col.Droite("Volume vide annulaire : ", t.VolumeAnnulaire + " litres");
+    if (!annulaire && o != Ouvrage::BranchementRegard) return;
     if (t.LongueurAmenee.empty() && t.DiametreAmenee.empty() && t.VolumeAdditionnel.empty()) return;
     col.Droite("Ammenée d'air    Longueur : ", t.LongueurAmenee + " mètres");
     TSuperPrint& sp = col.sp;
@@ -143,7 +145,8 @@ void AmeneeAir(Colonnes& col, const TTest& t) {
 void Protocole(Colonnes& col, const TTest& t) {
     col.yg += J;
     col.Gauche("Protocole :", ProtocoleTexte(t.Methode));
-    if (t.Methode != kEauExfiltration) col.Gauche("Pression de départ :", t.PressionDepart + " mBar");
+    const MethodeEssai* methode = MethodeDe(t.Methode);
+    if (!methode || !methode->exfiltration) col.Gauche("Pression de départ :", t.PressionDepart + " mBar");
     if (AvecAppoint(t)) {
         col.Gauche("Appoint en eau toléré :", t.AppointTolere + " litres", 0);
     } else {

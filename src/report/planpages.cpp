@@ -1,7 +1,7 @@
 #include "planpages.h"
 
 #include "rapport.h"
-#include "vocabulaire.h"
+#include "catalogue.h"
 
 namespace qrv {
 
@@ -12,15 +12,8 @@ std::string PrefixePage(int n, int premierePage) {
 }
 
 std::string SuffixeTitreEssai(const TTest& t) {
-    const std::string_view k = t.TypeTest;
-    if (k == kAirRegard || k == kEauRegard) return " : Regard " + t.Regard1;
-    if (k == kAirBranchementRegard || k == kEauBranchementRegard)
-        return " : Branchement " + t.RefBranchement + " sur regard " + t.Regard1;
-    if (k == kAirCanalisation || k == kEauCanalisation) return " : Canalisation " + t.Regard1 + " - " + t.Regard2;
-    if (k == kAirBranchementCanal || k == kEauBranchementCanal)
-        return " : Branchement " + t.RefBranchement + " sur tronçon " + t.Regard1 + " - " + t.Regard2;
-    if (k == kAirJoint) return " : Joint " + t.RefBranchement + " sur tronçon " + t.Regard1 + " - " + t.Regard2;
-    return {};
+    const std::optional<Ouvrage> o = OuvrageDe(t.TypeTest);
+    return o ? Remplit(DescriptionDe(*o).page, t) : std::string();
 }
 
 std::vector<EntreePage> PlanDesPages(TRapport& r) {

@@ -13,27 +13,6 @@ namespace qrv {
 ErreurConversion::ErreurConversion(const std::string& texte)
     : std::runtime_error("'" + texte + "' n'est pas une valeur numérique correcte") {}
 
-Groupe GroupeDe(std::string_view k) {
-    if (k == kAirRegard || k == kEauRegard) return Groupe::Regard;
-    if (k == kAirBranchementRegard || k == kEauBranchementRegard) return Groupe::BranchementRegard;
-    if (k == kAirCanalisation || k == kEauCanalisation) return Groupe::Canalisation;
-    if (k == kAirBranchementCanal || k == kEauBranchementCanal) return Groupe::BranchementCanal;
-    if (k == kAirJoint) return Groupe::Joint;
-    return Groupe::Aucun;
-}
-
-// The five air kinds by name: a kind that merely starts like them is none.
-bool EstEssaiAir(std::string_view k) {
-    return k == kAirRegard || k == kAirBranchementRegard || k == kAirCanalisation || k == kAirBranchementCanal ||
-           k == kAirJoint;
-}
-
-// The four water kinds of the report; a water kind outside them (the
-// connection box) is laid out like an air test.
-bool EstEssaiEau(std::string_view k) {
-    return k == kEauRegard || k == kEauBranchementRegard || k == kEauCanalisation || k == kEauBranchementCanal;
-}
-
 std::string NatureEffluent(int index) {
     static constexpr std::array<const char*, 7> kNatures = {
         "Eaux usées", "Eaux pluviales", "Eaux pluviales et eaux usées", "Unitaire",

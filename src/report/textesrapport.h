@@ -1,6 +1,5 @@
 #pragma once
-// The texts the report pages make out of a dossier: groups of test kinds,
-// the method and verdict columns, titles, dates, totals. No Qt.
+// The texts the report pages make out of a dossier: the method and verdict columns, titles, dates, totals. No Qt.
 
 #include <optional>
 #include <stdexcept>
@@ -18,11 +17,6 @@ class ErreurConversion : public std::runtime_error {
 public:
     explicit ErreurConversion(const std::string& texte);
 };
-
-enum class Groupe { Regard, BranchementRegard, Canalisation, BranchementCanal, Joint, Aucun };
-Groupe GroupeDe(std::string_view typeTest);
-bool EstEssaiAir(std::string_view typeTest);
-bool EstEssaiEau(std::string_view typeTest);
 
 // "Eaux usées"... by TypeReseau; empty outside 0..6.
 std::string NatureEffluent(int index);

@@ -6,20 +6,13 @@
 #include "rapport.h"
 #include "textesrapport.h"
 #include "texte.h"
-#include "vocabulaire.h"
+#include "catalogue.h"
 
 namespace qrv {
 
 std::string OuvrageSynthese(const TTest& t) {
-    switch (GroupeDe(t.TypeTest)) {
-        case Groupe::Regard: return "Regard " + t.Regard1;
-        case Groupe::BranchementRegard: return "Br. " + t.RefBranchement + " sur reg. " + t.Regard1;
-        case Groupe::Canalisation: return "Cana. " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::BranchementCanal: return "Br. " + t.RefBranchement + " sur coll. " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::Joint: return "Joint " + t.RefBranchement + " sur tr. " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::Aucun: break;
-    }
-    return {};
+    const std::optional<Ouvrage> o = OuvrageDe(t.TypeTest);
+    return o ? Remplit(DescriptionDe(*o).synthese, t) : std::string();
 }
 
 std::string DimensionsSynthese(const TTest& t) {
@@ -30,7 +23,7 @@ std::string DimensionsSynthese(const TTest& t) {
 
 std::string LongueurSynthese(const TTest& t) {
     if (t.LongueurTestee.empty()) return {};
-    return t.LongueurTestee + "/" + t.LongueurTotale + (GroupeDe(t.TypeTest) == Groupe::Regard ? " m" : " ml");
+    return t.LongueurTestee + "/" + t.LongueurTotale + (OuvrageDe(t.TypeTest) == Ouvrage::Regard ? " m" : " ml");
 }
 
 namespace {
@@ -72,31 +65,25 @@ void Cumule(LigneTotal& l, const TTest& t) {
 
 }  // namespace
 
-std::string MethodeAir(const TTest& t) {
-    const std::string& m = t.Methode;
-    if (m == kMethodeQuebec) return "Quebec";
-    if (m == kMethodeLA) return "L A";
-    if (m == kMethodeLB) return "L B";
-    if (m == kMethodeLC) return "L C";
-    if (m == kMethodeLD) return "L D";
-    if (NonStandard(t) && t.TypeTest.find("AIR") != std::string::npos) return "N Std";
+namespace {
+
+// The method's short name in the column of its medium: a free method is read
+// whatever its case, under the medium of the test's kind.
+std::string MethodeAbregee(const TTest& t, Milieu milieu) {
+    const MethodeEssai* m = MethodeDe(t.Methode);
+    if (m && !m->libre) return m->milieu == milieu ? std::string(m->abrege) : std::string();
+    if (NonStandard(t) && MilieuDe(t.TypeTest) == milieu) return "N Std";
     return {};
 }
 
-std::string MethodeEau(const TTest& t) {
-    const std::string& m = t.Methode;
-    if (m == kEauMethodeW) return "W";
-    if (m == kEau4Metres) return "4m CE";
-    if (m == kEau5Metres) return "5m CE";
-    if (m == kEauExfiltration) return "Exfil";
-    if (m == kEauSansAppoint) return "Ss apt";
-    if (NonStandard(t) && t.TypeTest.find("EAU") != std::string::npos) return "N Std";
-    return {};
-}
+}  // namespace
+
+std::string MethodeAir(const TTest& t) { return MethodeAbregee(t, Milieu::Air); }
+std::string MethodeEau(const TTest& t) { return MethodeAbregee(t, Milieu::Eau); }
 
 ColonnesBranchements BranchementsSynthese(const TTest& t) {
-    const Groupe g = GroupeDe(t.TypeTest);
-    if (g != Groupe::Canalisation && g != Groupe::Regard) return {"-", "-"};
+    const std::optional<Ouvrage> o = OuvrageDe(t.TypeTest);
+    if (!o || !DescriptionDe(*o).listeBranchements) return {"-", "-"};
     return {t.NbBranchements, FormatDeuxDecimales(SommeBranches(t, NombreStocke(t)))};
 }
 
@@ -116,9 +103,9 @@ Totaux TotauxSynthese(const TRapport& r) {
     Totaux t;
     for (int i = 1; i <= r.NbTests(); ++i) {
         const TTest& e = r.Test(i);
-        const Groupe g = GroupeDe(e.TypeTest);
-        if (g == Groupe::Canalisation) Cumule(t.troncons, e);
-        else if (g == Groupe::BranchementRegard) Cumule(t.branchementsRegard, e);
+        const std::optional<Ouvrage> o = OuvrageDe(e.TypeTest);
+        if (o == Ouvrage::Canalisation) Cumule(t.troncons, e);
+        else if (o == Ouvrage::BranchementRegard) Cumule(t.branchementsRegard, e);
     }
     t.total = {t.troncons.essais + t.branchementsRegard.essais, t.troncons.longueur + t.branchementsRegard.longueur,
                t.troncons.branchements + t.branchementsRegard.branchements,
@@ -128,31 +115,14 @@ Totaux TotauxSynthese(const TRapport& r) {
 
 std::string TitreEssai(const TTest& t) {
     const std::string prefixe = EstEssaiAir(t.TypeTest) ? "TEST A L'AIR " : "TEST A L'EAU ";
-    switch (GroupeDe(t.TypeTest)) {
-        case Groupe::Regard: return prefixe + "DU REGARD " + t.Regard1;
-        case Groupe::BranchementRegard: return prefixe + "DU BRANCHEMENT " + t.RefBranchement + " SUR REGARD " + t.Regard1;
-        case Groupe::Canalisation: return prefixe + "DE LA CANALISATION " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::BranchementCanal:
-            return prefixe + "DU BRANCHEMENT " + t.RefBranchement + " SUR TRONÇON " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::Joint: return prefixe + "DU JOINT " + t.RefBranchement + " SUR TRONÇON " + t.Regard1 + " - " + t.Regard2;
-        case Groupe::Aucun: break;
-    }
-    return prefixe;
+    const std::optional<Ouvrage> o = OuvrageDe(t.TypeTest);
+    return o ? prefixe + Remplit(DescriptionDe(*o).titre, t) : prefixe;
 }
 
 std::string ProtocoleTexte(std::string_view m) {
-    if (m == kMethodeQuebec) return "Quebec";
-    if (m == kMethodeLA) return "LA  10mBar";
-    if (m == kMethodeLB) return "LB 50mBar";
-    if (m == kMethodeLC) return "LC 100mBar";
-    if (m == kMethodeLD) return "LD 200mBar";
     if (Majuscules(std::string(m)) == "NON STANDARD") return "Non Standard";
-    if (m == kEauMethodeW) return "Méthode W";
-    if (m == kEau4Metres) return "4m C.E.";
-    if (m == kEau5Metres) return "5m C.E.";
-    if (m == kEauExfiltration) return "Par exfiltration";
-    if (m == kEauSansAppoint) return "Sans appoint";
-    return {};
+    const MethodeEssai* methode = MethodeDe(m);
+    return methode ? std::string(methode->protocole) : std::string();
 }
 
 int NombreBranchements(const TTest& t) {

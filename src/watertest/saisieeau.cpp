@@ -11,19 +11,6 @@
 namespace qrv {
 namespace {
 
-constexpr std::array<PresentationGenreEau, 4> kPresentations = {{
-    {kEauRegard, "Test à l'eau de regard", "Regard", "Regard :", false, true, "Profondeur (m) :", false},
-    {kEauCanalisation, "Test à l'eau de canalisation", "Canalisation", "Du regard :", true, true, "Longueur (ml) :",
-     false},
-    {kEauBranchementRegard, "Test à l'eau de branchement (regard)", "Branchement sur Regard", "Au regard :", false,
-     false, "Longueur (ml) :", true},
-    {kEauBranchementCanal, "Test à l'eau de branchement (canalisation)", "Branchement sur canalisation",
-     "Du regard :", true, false, "Longueur (ml) :", true},
-}};
-
-constexpr std::array<std::string_view, kNbMethodesEau> kMethodes = {kEauMethodeW, kEau4Metres, kEau5Metres,
-                                                                    kEauExfiltration, kEauNonStandard};
-
 constexpr std::array<std::string_view, kPositionsVerdict> kVerdicts = {
     kNonEffectue, kConforme, kNonConforme, kPressurisationImpossible, kNonMaintienPression, kInterruptionOperateur};
 
@@ -40,22 +27,16 @@ std::optional<double> Arrondi(double v) {
 
 }  // namespace
 
-const PresentationGenreEau& PresentationEau(GenreEau genre) {
-    return kPresentations.at(static_cast<std::size_t>(genre));
+const GenreEssai* GenreEauDe(std::string_view typeTest) {
+    for (const GenreEssai* g : GenresProposes(Milieu::Eau))
+        if (g->typeTest == typeTest) return g;
+    return nullptr;
 }
 
-std::optional<GenreEau> GenreEauDe(std::string_view typeTest) {
-    for (std::size_t i = 0; i < kPresentations.size(); ++i)
-        if (kPresentations[i].typeTest == typeTest) return static_cast<GenreEau>(i);
-    return std::nullopt;
-}
-
-std::string_view ChaineMethode(MethodeEau m) { return kMethodes.at(static_cast<std::size_t>(m)); }
-
-std::optional<MethodeEau> MethodeEauDe(std::string_view methode) {
-    for (std::size_t i = 0; i < kMethodes.size(); ++i)
-        if (kMethodes[i] == methode) return static_cast<MethodeEau>(i);
-    return std::nullopt;
+const MethodeEssai* MethodeEauDe(std::string_view methode) {
+    for (const MethodeEssai* m : MethodesProposees(Milieu::Eau))
+        if (m->chaine == methode) return m;
+    return nullptr;
 }
 
 std::string_view ChaineVerdict(int position) { return kVerdicts.at(static_cast<std::size_t>(position - 1)); }
@@ -77,7 +58,7 @@ std::string_view TypeEauAOuvrir(std::string_view typeTest) {
 }
 
 std::string_view MethodeEauAOuvrir(std::string_view methode) {
-    return MethodeEauDe(methode) ? methode : kMethodeEauParDefaut;
+    return MethodeEauDe(methode) ? methode : MethodeParDefaut(Milieu::Eau).chaine;
 }
 
 void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
@@ -106,9 +87,7 @@ TTest& AjouteTestEau(TRapport& rapport) {
 
 bool EstModifiableALEau(const TTest& test) {
     const std::string& k = test.TypeTest;
-    const bool eau = k == kEauRegard || k == kEauCanalisation || k == kEauBranchementRegard ||
-                     k == kEauBranchementCanal || k == kEauBoiteBranchement;
-    return eau && test.Methode != kEauSansAppoint;
+    return MilieuDe(test.TypeTest) == Milieu::Eau && test.Methode != kEauSansAppoint;
 }
 
 std::optional<double> LitChampEau(std::string_view texte) {
@@ -117,7 +96,9 @@ std::optional<double> LitChampEau(std::string_view texte) {
     return LitNombre(t);
 }
 
-double TauxAppoint(std::string_view typeTest) { return typeTest == kEauRegard ? kTauxRegard : kTauxAutres; }
+double TauxAppoint(std::string_view typeTest) {
+    return OuvrageDe(typeTest) == Ouvrage::Regard ? kTauxRegard : kTauxAutres;
+}
 
 std::optional<double> AppointTolere(double surface, double taux) {
     const std::optional<double> centiemes = Arrondi(surface * taux * 100);
@@ -157,7 +138,7 @@ void SaisieEau::Charge(const TTest& test) {
     ChangeDuree(test.DureeTest);
 
     // An exfiltration test stores litres and is shown as the level loss in mm.
-    if (test.Methode == kEauExfiltration) {
+    if (const MethodeEssai* m = MethodeEauDe(test.Methode); m && m->exfiltration) {
         const std::optional<double> litres = LitNombre(test.AppointEffectif);
         const std::optional<double> surface = SurfaceLibre();
         const double mm = litres && surface ? *litres / *surface : NAN;
@@ -172,23 +153,17 @@ void SaisieEau::Charge(const TTest& test) {
     CalculeMesure();
 }
 
-void SaisieEau::ChoisitGenre(GenreEau genre) {
-    genre_ = genre;
+void SaisieEau::ChoisitGenre(const GenreEssai& genre) {
+    genre_ = &genre;
     branchement_ = nbBranchementsFiche_;
     Recalcule();
 }
 
-void SaisieEau::ChoisitMethode(MethodeEau methode) {
-    methode_ = methode;
+void SaisieEau::ChoisitMethode(const MethodeEssai& methode) {
+    methode_ = &methode;
     methodeChoisie_ = true;
-    switch (methode) {
-        case MethodeEau::QuatreMetres: pressionTest_ = "400"; break;
-        case MethodeEau::CinqMetres: pressionTest_ = "500"; break;
-        case MethodeEau::Exfiltration: pressionTest_ = "0"; break;
-        case MethodeEau::W:
-        case MethodeEau::NonStandard: break;  // as typed
-    }
-    if (methode != MethodeEau::NonStandard) ChangeDuree("30");
+    if (!methode.p0.empty()) pressionTest_ = methode.p0;  // otherwise as typed
+    if (!methode.dureeImposee.empty()) ChangeDuree(std::string(methode.dureeImposee));
     Recalcule();
 }
 
@@ -245,13 +220,13 @@ void SaisieEau::ChoisitVerdict(int position) { position_ = std::clamp(position, 
 std::optional<std::string_view> SaisieEau::QuestionOK() const { return QuestionCoherence(a_, m_, Verdict()); }
 
 std::string_view SaisieEau::LibelleMesure() const {
-    return methode_ == MethodeEau::Exfiltration ? "Perte (mm) :" : "Appoint effectif (l) :";
+    return methode_->exfiltration ? "Perte (mm) :" : "Appoint effectif (l) :";
 }
 
 std::optional<double> SaisieEau::SurfaceMouillee() const {
     const std::optional<double> l = LitChampEau(longueur_);
     if (!l) return std::nullopt;
-    const bool regard = genre_ == GenreEau::Regard;
+    const bool regard = genre_->ouvrage == Ouvrage::Regard;
     double s = 0;
     if (!diametre_.empty()) {
         const std::optional<double> d = LitChampEau(diametre_);
@@ -266,7 +241,7 @@ std::optional<double> SaisieEau::SurfaceMouillee() const {
         s = 2 * (ma + mb) * *l;
         if (regard) s += ma * mb;
     }
-    if (genre_ == GenreEau::Canalisation && !branchement_.empty()) {
+    if (genre_->ouvrage == Ouvrage::Canalisation && !branchement_.empty()) {
         const long long n = LitEntier(branchement_).value_or(0);
         // The record holds 35 slots: a count beyond them cannot be computed.
         if (n > kNbBranchementsMax) return std::nullopt;
@@ -293,7 +268,7 @@ std::optional<double> SaisieEau::SurfaceLibre() const {
 }
 
 void SaisieEau::Recalcule() {
-    avecBranches_ = genre_ == GenreEau::Canalisation && !branchement_.empty();
+    avecBranches_ = genre_->ouvrage == Ouvrage::Canalisation && !branchement_.empty();
     const double taux = TauxAppoint(TypeTest());
     const std::optional<double> s = SurfaceMouillee();
     const std::optional<double> a = s ? AppointTolere(*s, taux) : std::nullopt;
@@ -302,7 +277,7 @@ void SaisieEau::Recalcule() {
         appointRouge_ = false;
         surface_ = FormatReel("%.2f", *s) + " m²";
         taux_ = "(" + FormatReel("%.2f", taux) + " l/m²)";
-        if (methodeChoisie_ && methode_ == MethodeEau::W) theorique_ = LibelleTheorique(longueur_);
+        if (methodeChoisie_ && methode_->theorique) theorique_ = LibelleTheorique(longueur_);
     } else {
         a_ = 0;
         appointRouge_ = true;
@@ -325,7 +300,7 @@ void SaisieEau::CalculeMesure() {
     }
     mesureRouge_ = false;
     volume_ = "( soit " + FormatReel("%.2f", volume) + " l )";
-    m_ = methodeChoisie_ && methode_ == MethodeEau::Exfiltration ? volume : *v;
+    m_ = methodeChoisie_ && methode_->exfiltration ? volume : *v;
 }
 
 void SaisieEau::Ecrit(TTest& test) const {

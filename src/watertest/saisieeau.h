@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "catalogue.h"
 #include "test.h"
 
 namespace qrv {
@@ -24,28 +25,10 @@ class TRapport;
 
 // --- Vocabulary ---------------------------------------------------------------
 
-enum class GenreEau { Regard, Canalisation, BranchementRegard, BranchementCanalisation };
-
-// How the window presents one kind.
-struct PresentationGenreEau {
-    std::string_view typeTest;        // the kind string stored in TypeTest
-    std::string_view item;            // the item of the kind list
-    std::string_view titreGroupe;
-    std::string_view libelleRegard1;
-    bool regard2Visible;              // second manhole with "Au regard :"
-    bool boutonBranchesVisible;       // "Visualiser / Modifier"
-    std::string_view libelleLongueur;
-    bool branchementEditable;         // "Branchement :" typed (white) or read-only (silver)
-};
-const PresentationGenreEau& PresentationEau(GenreEau genre);
-// The kind of a kind string; nothing for a kind that is not a water one.
-std::optional<GenreEau> GenreEauDe(std::string_view typeTest);
-
-// The five methods, in the order of the list.
-enum class MethodeEau { W, QuatreMetres, CinqMetres, Exfiltration, NonStandard };
-inline constexpr int kNbMethodesEau = 5;
-std::string_view ChaineMethode(MethodeEau m);
-std::optional<MethodeEau> MethodeEauDe(std::string_view methode);
+// A kind or method string the window can show: nothing for one it does not
+// offer.
+const GenreEssai* GenreEauDe(std::string_view typeTest);
+const MethodeEssai* MethodeEauDe(std::string_view methode);
 
 // Verdict positions 1 to 6 of the up-down control.
 enum class CouleurVerdict { Noir, Vert, Rouge };
@@ -58,7 +41,6 @@ int PositionVerdictDe(std::string_view resultat);
 
 // What an opened record is shown with.
 inline constexpr std::string_view kTypeEauParDefaut = "TEST A L'EAU DE REGARD";
-inline constexpr std::string_view kMethodeEauParDefaut = "4 METRES C.E";
 std::string_view TypeEauAOuvrir(std::string_view typeTest);
 std::string_view MethodeEauAOuvrir(std::string_view methode);
 
@@ -118,8 +100,8 @@ public:
     // Showing the window on a test.
     void Charge(const TTest& test);
 
-    void ChoisitGenre(GenreEau genre);
-    void ChoisitMethode(MethodeEau methode);
+    void ChoisitGenre(const GenreEssai& genre);     // one of GenresProposes(Milieu::Eau)
+    void ChoisitMethode(const MethodeEssai& methode);  // one of MethodesProposees(Milieu::Eau)
     void ChangeLongueur(std::string texte);
     void ChangeDiametre(std::string texte);
     void ChangeCoteA(std::string texte);
@@ -154,11 +136,11 @@ public:
     void Ecrit(TTest& test) const;
 
     // Texts and states.
-    GenreEau Genre() const { return genre_; }
-    const PresentationGenreEau& Presentation() const { return PresentationEau(genre_); }
-    std::string_view TypeTest() const { return Presentation().typeTest; }
-    MethodeEau Methode() const { return methode_; }
-    std::string_view MethodeTexte() const { return ChaineMethode(methode_); }
+    const GenreEssai& Genre() const { return *genre_; }
+    const DescriptionOuvrage& Ouvrage() const { return DescriptionDe(*genre_->ouvrage); }
+    std::string_view TypeTest() const { return genre_->typeTest; }
+    const MethodeEssai& Methode() const { return *methode_; }
+    std::string_view MethodeTexte() const { return methode_->chaine; }
     const std::string& Longueur() const { return longueur_; }
     const std::string& Diametre() const { return diametre_; }
     const std::string& CoteA() const { return coteA_; }
@@ -166,9 +148,9 @@ public:
     const std::string& Branchement() const { return branchement_; }
 
     const std::string& PressionTest() const { return pressionTest_; }
-    bool PressionTestVisible() const { return methode_ != MethodeEau::Exfiltration; }
-    bool PressionTestEditable() const { return methode_ == MethodeEau::W || methode_ == MethodeEau::NonStandard; }
-    bool TheoriqueVisible() const { return methode_ == MethodeEau::W; }
+    bool PressionTestVisible() const { return !methode_->exfiltration; }
+    bool PressionTestEditable() const { return methode_->p0.empty(); }
+    bool TheoriqueVisible() const { return methode_->theorique; }
     const std::string& Theorique() const { return theorique_; }
 
     const std::string& Surface() const { return surface_; }
@@ -179,10 +161,10 @@ public:
     double A() const { return a_; }
     const std::string& AppointTolereTexte() const { return appointTexte_; }
     bool AppointTolereRouge() const { return appointRouge_; }
-    bool AppointTolereEditable() const { return methode_ == MethodeEau::NonStandard; }
+    bool AppointTolereEditable() const { return methode_->libre; }
 
     const std::string& Duree() const { return duree_; }
-    bool DureeEditable() const { return methode_ == MethodeEau::NonStandard; }
+    bool DureeEditable() const { return methode_->libre; }
     const std::string& Apres() const { return apres_; }  // "30 min"
 
     std::string_view LibelleMesure() const;
@@ -191,7 +173,7 @@ public:
     double M() const { return m_; }
     std::string AppointEffectif() const { return FormatReel("%.2f", m_); }  // as OK stores it
     const std::string& Volume() const { return volume_; }
-    bool VolumeVisible() const { return methode_ == MethodeEau::Exfiltration; }
+    bool VolumeVisible() const { return methode_->exfiltration; }
 
     int PositionVerdict() const { return position_; }
     std::string_view Verdict() const { return ChaineVerdict(position_); }
@@ -205,8 +187,8 @@ private:
     std::optional<double> SurfaceMouillee() const;
     std::optional<double> SurfaceLibre() const;
 
-    GenreEau genre_ = GenreEau::Regard;
-    MethodeEau methode_ = MethodeEau::QuatreMetres;
+    const GenreEssai* genre_ = GenreDe(kTypeEauParDefaut);
+    const MethodeEssai* methode_ = &MethodeParDefaut(Milieu::Eau);
     bool methodeChoisie_ = false;  // no method selected yet while the window opens
     std::string longueur_, diametre_, coteA_, coteB_;
     std::string branchement_;            // "Branchement :"

@@ -244,12 +244,10 @@ QGroupBox* TSaisieTestEau::ConstruitTest() {
     auto* g = new QGroupBox(QStringLiteral("Test à l'eau"), this);
     typeTest_ = new QComboBox(g);
     typeTest_->setObjectName(QStringLiteral("CBTypeTest"));
-    for (GenreEau genre : {GenreEau::Regard, GenreEau::Canalisation, GenreEau::BranchementRegard,
-                           GenreEau::BranchementCanalisation})
-        typeTest_->addItem(Q(PresentationEau(genre).item));
+    for (const GenreEssai* genre : GenresProposes(Milieu::Eau)) typeTest_->addItem(Q(genre->creation), Q(genre->typeTest));
     protocole_ = new QComboBox(g);
     protocole_->setObjectName(QStringLiteral("CBProtocole"));
-    for (int i = 0; i < kNbMethodesEau; ++i) protocole_->addItem(Q(ChaineMethode(static_cast<MethodeEau>(i))));
+    for (const MethodeEssai* m : MethodesProposees(Milieu::Eau)) protocole_->addItem(Q(m->libelle), Q(m->chaine));
 
     date_ = new QDateEdit(g);
     date_->setObjectName(QStringLiteral("DateEffet"));
@@ -399,13 +397,13 @@ void TSaisieTestEau::FormShow(const TTest& test) {
 
 void TSaisieTestEau::CBTypeTestChange(int index) {
     if (index < 0) return;
-    saisie_.ChoisitGenre(static_cast<GenreEau>(index));
+    saisie_.ChoisitGenre(*GenreEauDe(S(typeTest_->itemData(index).toString())));
     Affiche();
 }
 
 void TSaisieTestEau::CBProtocoleChange(int index) {
     if (index < 0) return;
-    saisie_.ChoisitMethode(static_cast<MethodeEau>(index));
+    saisie_.ChoisitMethode(*MethodeEauDe(S(protocole_->itemData(index).toString())));
     Affiche();
 }
 
@@ -451,15 +449,16 @@ void TSaisieTestEau::EcritRecord(TTest& t) const {
 }
 
 void TSaisieTestEau::AffichePresentation() {
-    const PresentationGenreEau& p = saisie_.Presentation();
-    ouvrage_->setTitle(Q(p.titreGroupe));
-    labRegard1_->setText(Q(p.libelleRegard1));
-    labRegard2_->setVisible(p.regard2Visible);
-    regard2_->setVisible(p.regard2Visible);
-    boutonBranches_->setVisible(p.boutonBranchesVisible);
-    labLongueur_->setText(Q(p.libelleLongueur));
-    branchement_->setReadOnly(!p.branchementEditable);
-    Couleur(branchement_, QPalette::Base, p.branchementEditable ? kBlanc : kArgent);
+    const DescriptionOuvrage& o = saisie_.Ouvrage();
+    ouvrage_->setTitle(Q(o.titreGroupe));
+    labRegard1_->setText(Q(o.libelleRegard1));
+    labRegard2_->setVisible(o.regard2);
+    regard2_->setVisible(o.regard2);
+    boutonBranches_->setVisible(o.listeBranchements);
+    labLongueur_->setText(Q(saisie_.Genre().libelleLongueur));
+    // "Branchement :" is typed (white) for a branch, read-only (silver) otherwise.
+    branchement_->setReadOnly(!o.reference);
+    Couleur(branchement_, QPalette::Base, o.reference ? kBlanc : kArgent);
 
     pression_->setReadOnly(!saisie_.PressionTestEditable());
     pression_->setVisible(saisie_.PressionTestVisible());
@@ -476,8 +475,8 @@ void TSaisieTestEau::AffichePresentation() {
 
 void TSaisieTestEau::Affiche() {
     affichage_ = true;
-    typeTest_->setCurrentIndex(static_cast<int>(saisie_.Genre()));
-    protocole_->setCurrentIndex(static_cast<int>(saisie_.Methode()));
+    typeTest_->setCurrentIndex(typeTest_->findData(Q(saisie_.TypeTest())));
+    protocole_->setCurrentIndex(protocole_->findData(Q(saisie_.MethodeTexte())));
     upDown_->setValue(saisie_.PositionVerdict());
     AffichePresentation();
 

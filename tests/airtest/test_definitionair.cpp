@@ -13,6 +13,10 @@
 namespace qrv {
 namespace {
 
+// The air form's methods by their place among its buttons: LA to LD, then the free one.
+constexpr int kLB = 1, kNonStandard = 4;
+const MethodeEssai& Methode(int i) { return *MethodesProposees(Milieu::Air)[static_cast<std::size_t>(i)]; }
+
 const std::string kCana(kAirCanalisation);
 const std::string kRegard(kAirRegard);
 
@@ -48,7 +52,7 @@ TEST(CalculeDureeTest, MethodesNormalisees) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const MethodeAir& m = kMethodesAir[static_cast<std::size_t>(c.methode)];
+        const MethodeEssai& m = Methode(c.methode);
         const DonneesDuree d{c.type, c.diametre, c.materiau, c.impregnation, *LitNombre(m.p0), *LitNombre(m.chute)};
         EXPECT_EQ(CalculeDureeTest(d), c.secondes);
     }
@@ -163,14 +167,14 @@ void AttendChamps(const DefinitionAir& d, const Champs& c) {
 TEST(DefinitionAir, ChargeSurLBPuisMethodesDuTableau) {
     DefinitionAir d;
     d.Charge(Essai(kCana, "300", "PVC"));
-    EXPECT_EQ(d.Methode(), kIndexLB);
+    EXPECT_EQ(d.Methode(), &Methode(kLB));
     EXPECT_FALSE(d.ProtocoleEditable());
     AttendChamps(d, {"50", "10", "40", "360"});
     const Champs attendus[] = {{"10", "2.5", "7.5", "420"}, {"50", "10", "40", "360"},
                                {"100", "15", "85", "240"}, {"200", "15", "185", "120"}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        d.ChoisitMethode(i);
+        d.ChoisitMethode(Methode(i));
         AttendChamps(d, attendus[i]);
         EXPECT_EQ(d.LibelleChute(), kLibelleChute);
     }
@@ -192,7 +196,7 @@ TEST(DefinitionAir, ChargeDiametreIllisibleEtImpregnationEnregistree) {
 TEST(DefinitionAir, MateriauImpregnationEtDiametre) {
     DefinitionAir d;
     d.Charge(Essai(kCana, "300", "PVC"));
-    d.ChoisitMethode(0);
+    d.ChoisitMethode(Methode(0));
     d.ChangeImpregnation(true);  // disabled for PVC
     EXPECT_FALSE(d.ImpregnationCochee());
     d.ChangeMateriau("Béton");
@@ -215,7 +219,7 @@ TEST(DefinitionAir, MateriauImpregnationEtDiametre) {
 TEST(DefinitionAir, NonStandardDepressionEtSaisieDeLaPressionFinale) {
     DefinitionAir d;
     d.Charge(Essai(kCana, "300", "PVC"));
-    d.ChoisitMethode(kIndexNonStandard);
+    d.ChoisitMethode(Methode(kNonStandard));
     EXPECT_TRUE(d.ProtocoleEditable());
     AttendChamps(d, {"50", "10", "40", "360"});  // kept
     d.ChangePressionDepart("-100");
@@ -247,7 +251,7 @@ TEST(DefinitionAir, NonStandardDepressionEtSaisieDeLaPressionFinale) {
 TEST(DefinitionAir, ValeursRetenuesJusquAuPremierChampIllisible) {
     DefinitionAir d;
     d.Charge(Essai(kCana, "300", "PVC"));  // remembers 50 / 10
-    d.ChoisitMethode(kIndexNonStandard);
+    d.ChoisitMethode(Methode(kNonStandard));
     d.ChangeChute("abc");
     d.ChangePressionDepart("10");  // p0 read, the drop not: 10 / 10 has no duration
     EXPECT_EQ(d.CalculeDureeTest(), std::nullopt);
@@ -291,28 +295,28 @@ TEST(DefinitionAir, ValidationDansLOrdre) {
          "La longueur/profondeur testée doit être supérieure à 0 !"},
         {"longueur 0.01", [](DefinitionAir& d) { d.ChangeLongueur("0.01"); }, std::nullopt, ""},
         {"materiau vide avant les pressions",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangePressionDepart("?"); d.ChangeMateriau(""); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangePressionDepart("?"); d.ChangeMateriau(""); },
          C::Materiau, "Le matériau n'a pas été sélectionné !?"},
         {"pression de depart avant la chute",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeChute(""); d.ChangePressionDepart("?"); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeChute(""); d.ChangePressionDepart("?"); },
          C::PressionDepart, "La pression de départ n'est pas une valeur correcte !?"},
         {"chute avant la duree",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeDuree("x"); d.ChangeChute("-"); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeDuree("x"); d.ChangeChute("-"); },
          C::Chute, "La chute de pression tolérée n'est pas une valeur correcte !?"},
         {"pression finale '-'",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangePressionFinale("-"); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangePressionFinale("-"); },
          C::PressionFinale, "La pression finale n'est pas une valeur correcte !?"},
         {"duree ####", [](DefinitionAir& d) { d.ChangeDiametre("1e12"); }, C::Duree,
          "La durée du test n'est pas une valeur correcte !?"},
-        {"duree 0.5 arrondie a 0", [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeDuree("0.5"); },
+        {"duree 0.5 arrondie a 0", [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeDuree("0.5"); },
          C::Duree, "La durée du test n'est pas une valeur correcte !?"},
-        {"duree 0.6 arrondie a 1", [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeDuree("0.6"); },
+        {"duree 0.6 arrondie a 1", [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeDuree("0.6"); },
          std::nullopt, ""},
         {"duree trop longue pour compter ses mesures",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeDuree("429496730"); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeDuree("429496730"); },
          C::Duree, "La durée du test n'est pas une valeur correcte !?"},
         {"duree juste assez courte",
-         [](DefinitionAir& d) { d.ChoisitMethode(kIndexNonStandard); d.ChangeDuree("429496729"); },
+         [](DefinitionAir& d) { d.ChoisitMethode(Methode(kNonStandard)); d.ChangeDuree("429496729"); },
          std::nullopt, ""},
     };
     for (const auto& c : cas) {
@@ -353,15 +357,15 @@ TEST(DefinitionAir, DiametreEtDureeEnNombresEntiers) {
         {"200.4 ecrit 200, duree de DN200", 0, "200.4", nullptr, "200", "300"},
         {"200.5 ecrit 201 (demi vers le haut)", 0, "200.5", nullptr, "201", "300"},
         {"1000.4 LD: duree recalculee pour 1000", 3, "999.6", nullptr, "1000", "360"},
-        {"non standard: la duree tapee reste", kIndexNonStandard, "300.4", "600", "300", "600"},
-        {"non standard: 300.5 s arrondi au pair", kIndexNonStandard, "300", "300.5", "300", "300"},
-        {"non standard: 301.5 s arrondi au pair", kIndexNonStandard, "300", "301.5", "300", "302"},
-        {"non standard: 3e2 s", kIndexNonStandard, "300", "3e2", "300", "300"},
+        {"non standard: la duree tapee reste", kNonStandard, "300.4", "600", "300", "600"},
+        {"non standard: 300.5 s arrondi au pair", kNonStandard, "300", "300.5", "300", "300"},
+        {"non standard: 301.5 s arrondi au pair", kNonStandard, "300", "301.5", "300", "302"},
+        {"non standard: 3e2 s", kNonStandard, "300", "3e2", "300", "300"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         DefinitionAir d = Valide300();
-        d.ChoisitMethode(c.methode);
+        d.ChoisitMethode(Methode(c.methode));
         d.ChangeDiametre(c.diametre);
         if (c.dureeSaisie) d.ChangeDuree(c.dureeSaisie);
         ASSERT_FALSE(d.Valide());
@@ -374,7 +378,7 @@ TEST(DefinitionAir, EcritLeProtocoleDansLeTest) {
     DefinitionAir d = Valide300();
     d.ChangeMateriau("Béton armé");
     d.ChangeImpregnation(true);
-    d.ChoisitMethode(2);
+    d.ChoisitMethode(Methode(2));
     d.ChangeDiametre("299.7");
     ASSERT_FALSE(d.Valide());
     TTest t{Instant{}};
@@ -476,7 +480,7 @@ TEST(Etalonnage, EntreeLiaisonPuisEtalonnage) {
 
 TEST(AjouteTestAir, PreRemplitDepuisLeDernierTest) {
     TRapport r([] { return Instant{2024, 6, 1}; });
-    TTest& premier = AjouteTestAir(r, GenreAir::Regard);
+    TTest& premier = AjouteTestAir(r, *GenreDe(kAirRegard));
     EXPECT_EQ(premier.TypeTest, kAirRegard);
     EXPECT_EQ(premier.Diametre, "0");
 
@@ -505,7 +509,7 @@ TEST(AjouteTestAir, PreRemplitDepuisLeDernierTest) {
     p.Ecoulement = "refoulement";
     p.Methode = std::string(kMethodeLA);
 
-    const TTest& n = AjouteTestAir(r, GenreAir::BranchementCanalisation);
+    const TTest& n = AjouteTestAir(r, *GenreDe(kAirBranchementCanal));
     EXPECT_EQ(r.NbTests(), 3);
     EXPECT_EQ(r.IndexCourant(), 3);
     EXPECT_EQ(r.TestCourant(), &n);

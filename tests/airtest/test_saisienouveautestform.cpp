@@ -14,6 +14,7 @@
 #include "qtexte.h"
 #include "saisienouveautestform.h"
 #include "test.h"
+#include "vocabulaire.h"
 
 using namespace qrv;
 
@@ -33,9 +34,10 @@ class TestSaisieNouveauTest : public QObject {
     TTest test_{Instant{2026, 12, 12, 10, 0, 0}};
 
     // The form shown on a new test of that kind, as the menu shows it.
-    void Montre(GenreAir genre = GenreAir::Canalisation) {
+    void Montre(std::string_view typeTest = kAirCanalisation) {
+        const GenreEssai& genre = *GenreDe(typeTest);
         test_ = TTest(Instant{2026, 12, 12, 10, 0, 0});
-        test_.TypeTest = std::string(Presentation(genre).typeTest);
+        test_.TypeTest = std::string(typeTest);
         test_.Diametre = "300";
         test_.Materiau = "PVC";
         test_.LongueurTestee = "25";
@@ -51,24 +53,24 @@ private slots:
     }
 
     void labelsByKind_data() {
-        QTest::addColumn<int>("genre");
+        QTest::addColumn<QString>("genre");
         QTest::addColumn<QString>("groupe");
         QTest::addColumn<QString>("regard1");
         QTest::addColumn<bool>("regard2");
         QTest::addColumn<QString>("longueur");
         QTest::addColumn<bool>("grille");
-        QTest::newRow("canalisation") << int(GenreAir::Canalisation) << "Canalisation" << "Du regard :" << true
+        QTest::newRow("canalisation") << Q(kAirCanalisation) << "Canalisation" << "Du regard :" << true
                                       << "Longueur (ml) :" << true;
-        QTest::newRow("branchement sur collecteur") << int(GenreAir::BranchementCanalisation)
+        QTest::newRow("branchement sur collecteur") << Q(kAirBranchementCanal)
                                                     << "Branchement sur canalisation" << "Du regard :" << true
                                                     << "Longueur (ml) :" << false;
-        QTest::newRow("branchement sur regard") << int(GenreAir::BranchementRegard) << "Branchement sur Regard"
+        QTest::newRow("branchement sur regard") << Q(kAirBranchementRegard) << "Branchement sur Regard"
                                                 << "Au regard :" << false << "Longueur (ml) :" << false;
-        QTest::newRow("regard") << int(GenreAir::Regard) << "Regard" << "Regard :" << false << "Profondeur :" << true;
+        QTest::newRow("regard") << Q(kAirRegard) << "Regard" << "Regard :" << false << "Profondeur :" << true;
     }
     void labelsByKind() {
-        QFETCH(int, genre);
-        Montre(static_cast<GenreAir>(genre));
+        QFETCH(QString, genre);
+        Montre(S(genre));
         QTEST(C<QGroupBox>(f_.get(), "GroupeOuvrage")->title(), "groupe");
         QTEST(C<QLabel>(f_.get(), "LabelReg1")->text(), "regard1");
         QTEST(C<QLineEdit>(f_.get(), "Reg2")->isVisible(), "regard2");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rapport.h"
+#include "catalogue.h"
 #include "textesrapport.h"
 #include "vocabulaire.h"
 

@@ -164,29 +164,29 @@ TEST(SaisieEau, PressionTheorique) {
 
 TEST(SaisieEau, Methodes) {
     const struct {
-        MethodeEau methode;
+        std::string_view methode;
         const char* pression;
         bool pressionVisible, pressionEditable, theorique, appointEditable;
         const char* duree;
         const char* libelleMesure;
         bool volume;
     } cas[] = {
-        {MethodeEau::W, "250", true, true, true, false, "30", "Appoint effectif (l) :", false},
-        {MethodeEau::QuatreMetres, "400", true, false, false, false, "30", "Appoint effectif (l) :", false},
-        {MethodeEau::CinqMetres, "500", true, false, false, false, "30", "Appoint effectif (l) :", false},
-        {MethodeEau::Exfiltration, "0", false, false, false, false, "30", "Perte (mm) :", true},
-        {MethodeEau::NonStandard, "250", true, true, false, true, "45", "Appoint effectif (l) :", false},
+        {kEauMethodeW, "250", true, true, true, false, "30", "Appoint effectif (l) :", false},
+        {kEau4Metres, "400", true, false, false, false, "30", "Appoint effectif (l) :", false},
+        {kEau5Metres, "500", true, false, false, false, "30", "Appoint effectif (l) :", false},
+        {kEauExfiltration, "0", false, false, false, false, "30", "Perte (mm) :", true},
+        {kEauNonStandard, "250", true, true, false, true, "45", "Appoint effectif (l) :", false},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(ChaineMethode(c.methode));
+        SCOPED_TRACE(c.methode);
         TTest t = Cree({.methode = kEauNonStandard, .longueur = "50", .diametre = "300"});
         t.PressionDepart = "250";
         t.DureeTest = "45";
         SaisieEau s;
         s.Charge(t);
         EXPECT_EQ(s.Apres(), "45 min");
-        s.ChoisitMethode(c.methode);
-        EXPECT_EQ(s.MethodeTexte(), ChaineMethode(c.methode));
+        s.ChoisitMethode(*MethodeEauDe(c.methode));
+        EXPECT_EQ(s.MethodeTexte(), c.methode);
         EXPECT_EQ(s.PressionTest(), c.pression);
         EXPECT_EQ(s.PressionTestVisible(), c.pressionVisible);
         EXPECT_EQ(s.PressionTestEditable(), c.pressionEditable);
@@ -293,15 +293,16 @@ TEST(SaisieEau, Genres) {
     SaisieEau s;
     s.Charge(t);
     EXPECT_EQ(s.Branchement(), "BR7");
-    EXPECT_TRUE(s.Presentation().branchementEditable);
-    EXPECT_FALSE(s.Presentation().boutonBranchesVisible);
+    EXPECT_TRUE(s.Ouvrage().reference);
+    EXPECT_FALSE(s.Ouvrage().listeBranchements);
     s.ChangeBranchement("BR8");
-    s.ChoisitGenre(GenreEau::Canalisation);  // the field shows the record's count again
+    s.ChoisitGenre(*GenreEauDe(kEauCanalisation));  // the field shows the record's count again
     EXPECT_EQ(s.Branchement(), "BR7");
-    EXPECT_EQ(s.Presentation().titreGroupe, "Canalisation");
+    EXPECT_EQ(s.Ouvrage().titreGroupe, "Canalisation");
     EXPECT_EQ(s.AvecSans(), "avec");
-    EXPECT_EQ(PresentationEau(GenreEau::Regard).libelleLongueur, "Profondeur (m) :");
-    EXPECT_FALSE(PresentationEau(GenreEau::Regard).regard2Visible);
+    s.ChoisitGenre(*GenreEauDe(kEauRegard));
+    EXPECT_EQ(s.Genre().libelleLongueur, "Profondeur (m) :");
+    EXPECT_FALSE(s.Ouvrage().regard2);
 }
 
 TEST(SaisieEau, BranchementsDeLaListe) {
