@@ -242,56 +242,9 @@ QGroupBox* TSaisieTestEau::ConstruitOuvrage() {
 
 QGroupBox* TSaisieTestEau::ConstruitTest() {
     auto* g = new QGroupBox(QStringLiteral("Test à l'eau"), this);
-    typeTest_ = new QComboBox(g);
-    typeTest_->setObjectName(QStringLiteral("CBTypeTest"));
-    for (const GenreEssai* genre : GenresProposes(Milieu::Eau)) typeTest_->addItem(Q(genre->creation), Q(genre->typeTest));
-    protocole_ = new QComboBox(g);
-    protocole_->setObjectName(QStringLiteral("CBProtocole"));
-    for (const MethodeEssai* m : MethodesProposees(Milieu::Eau)) protocole_->addItem(Q(m->libelle), Q(m->chaine));
-
-    date_ = new QDateEdit(g);
-    date_->setObjectName(QStringLiteral("DateEffet"));
-    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date_->setCalendarPopup(true);
-    const QLocale francais(QLocale::French, QLocale::France);
-    date_->setLocale(francais);
-    date_->calendarWidget()->setLocale(francais);
-    heure_ = new QTimeEdit(g);
-    heure_->setObjectName(QStringLiteral("HeureEffet"));
-    heure_->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    heure_->setLocale(francais);
-
-    labPression_ = Libelle(g, QStringLiteral("Pression de test (mB) :"), "LabPTest");
-    pression_ = Champ(g, "PTest");
-    theorique_ = Libelle(g, QString(), "LabPresTheorique");
-    siBranch_ = Libelle(g, QString(), "LabSiBranch");
-    surface_ = Libelle(g, QString(), "LabSurfaceMouillee");
-    appointTolere_ = Champ(g, "PDiff");
-    taux_ = Libelle(g, QString(), "LabTaux");
-    duree_ = Champ(g, "DureTest");
-    labMesure_ = Libelle(g, QString(), "LabPFinale");
-    mesure_ = Champ(g, "PFinale");
-    labApres_ = Libelle(g, QStringLiteral("après :"), "LabApres");
-    apres_ = Libelle(g, QString(), "TFinal");
-    volume_ = Libelle(g, QString(), "LabVolumExfiltr");
-    upDown_ = new QScrollBar(Qt::Vertical, g);
-    upDown_->setObjectName(QStringLiteral("UpDownStatus"));
-    upDown_->setRange(1, kPositionsVerdict);
-    upDown_->setSingleStep(1);
-    upDown_->setPageStep(1);
-    // As an up-down: the upper arrow and the Up key move towards 6.
-    upDown_->setInvertedAppearance(true);
-    upDown_->setInvertedControls(false);
-    upDown_->setFocusPolicy(Qt::StrongFocus);
-    const int largeur = std::max(upDown_->sizeHint().width(), 16);
-    upDown_->setFixedSize(largeur, 2 * largeur);
-    statut_ = Libelle(g, QString(), "Status");
-    QFont gras = statut_->font();
-    gras.setBold(true);
-    statut_->setFont(gras);
-    boutonRemarques_ = new QPushButton(QStringLiteral("Remarques"), g);
-    boutonRemarques_->setObjectName(QStringLiteral("BtnObservTest"));
-    boutonRemarques_->setAutoDefault(false);
+    ConstruitChoix(g);
+    ConstruitMesures(g);
+    ConstruitVerdict(g);
 
     // "Surface mouillée (" avec/sans "branchements ) :", one label in three.
     auto* libelleSurface = new QHBoxLayout;
@@ -320,6 +273,68 @@ QGroupBox* TSaisieTestEau::ConstruitTest() {
     grille->addWidget(boutonRemarques_, ligne++, 0, Qt::AlignLeft);
     grille->setColumnStretch(1, 1);
     return g;
+}
+
+// The kind and the method, each list item carrying the text it stores; the
+// date and time of the test, in French.
+void TSaisieTestEau::ConstruitChoix(QGroupBox* g) {
+    typeTest_ = new QComboBox(g);
+    typeTest_->setObjectName(QStringLiteral("CBTypeTest"));
+    for (const GenreEssai* genre : GenresProposes(Milieu::Eau)) typeTest_->addItem(Q(genre->creation), Q(genre->typeTest));
+    protocole_ = new QComboBox(g);
+    protocole_->setObjectName(QStringLiteral("CBProtocole"));
+    for (const MethodeEssai* m : MethodesProposees(Milieu::Eau)) protocole_->addItem(Q(m->libelle), Q(m->chaine));
+
+    date_ = new QDateEdit(g);
+    date_->setObjectName(QStringLiteral("DateEffet"));
+    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date_->setCalendarPopup(true);
+    const QLocale francais(QLocale::French, QLocale::France);
+    date_->setLocale(francais);
+    date_->calendarWidget()->setLocale(francais);
+    heure_ = new QTimeEdit(g);
+    heure_->setObjectName(QStringLiteral("HeureEffet"));
+    heure_->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    heure_->setLocale(francais);
+}
+
+// The test pressure, the surfaces and additions, the duration and the measure.
+void TSaisieTestEau::ConstruitMesures(QGroupBox* g) {
+    labPression_ = Libelle(g, QStringLiteral("Pression de test (mB) :"), "LabPTest");
+    pression_ = Champ(g, "PTest");
+    theorique_ = Libelle(g, QString(), "LabPresTheorique");
+    siBranch_ = Libelle(g, QString(), "LabSiBranch");
+    surface_ = Libelle(g, QString(), "LabSurfaceMouillee");
+    appointTolere_ = Champ(g, "PDiff");
+    taux_ = Libelle(g, QString(), "LabTaux");
+    duree_ = Champ(g, "DureTest");
+    labMesure_ = Libelle(g, QString(), "LabPFinale");
+    mesure_ = Champ(g, "PFinale");
+    labApres_ = Libelle(g, QStringLiteral("après :"), "LabApres");
+    apres_ = Libelle(g, QString(), "TFinal");
+    volume_ = Libelle(g, QString(), "LabVolumExfiltr");
+}
+
+// The verdict's up-down, its text and the remarks button.
+void TSaisieTestEau::ConstruitVerdict(QGroupBox* g) {
+    upDown_ = new QScrollBar(Qt::Vertical, g);
+    upDown_->setObjectName(QStringLiteral("UpDownStatus"));
+    upDown_->setRange(1, kPositionsVerdict);
+    upDown_->setSingleStep(1);
+    upDown_->setPageStep(1);
+    // As an up-down: the upper arrow and the Up key move towards 6.
+    upDown_->setInvertedAppearance(true);
+    upDown_->setInvertedControls(false);
+    upDown_->setFocusPolicy(Qt::StrongFocus);
+    const int largeur = std::max(upDown_->sizeHint().width(), 16);
+    upDown_->setFixedSize(largeur, 2 * largeur);
+    statut_ = Libelle(g, QString(), "Status");
+    QFont gras = statut_->font();
+    gras.setBold(true);
+    statut_->setFont(gras);
+    boutonRemarques_ = new QPushButton(QStringLiteral("Remarques"), g);
+    boutonRemarques_->setObjectName(QStringLiteral("BtnObservTest"));
+    boutonRemarques_->setAutoDefault(false);
 }
 
 void TSaisieTestEau::OrdreTabulation() {

@@ -69,6 +69,9 @@ private:
     QGroupBox* ConstruitSite();
     QGroupBox* ConstruitOuvrage();
     QGroupBox* ConstruitTest();
+    void ConstruitChoix(QGroupBox* g);
+    void ConstruitMesures(QGroupBox* g);
+    void ConstruitVerdict(QGroupBox* g);
     void OrdreTabulation();
     void Relie();
     void Affiche();  // the controls the rules link, from SaisieEau
