@@ -26,6 +26,20 @@ public:
     }
 };
 
+// A number typed on a French keyboard: its decimal comma is written as the
+// point every reader of the dossier expects, so "8,5" is 8.5 and never a
+// text that reads as nothing. Whatever else is typed stays for the form's
+// checks to judge.
+class ValidateurDecimal : public ValidateurCp1252 {
+public:
+    using ValidateurCp1252::ValidateurCp1252;
+    State validate(QString& texte, int& position) const override {
+        ValidateurCp1252::validate(texte, position);
+        texte.replace(QLatin1Char(','), QLatin1Char('.'));
+        return Acceptable;
+    }
+};
+
 template <class Editeur>
 void NettoieMultiligne(Editeur* e) {
     QObject::connect(e, &Editeur::textChanged, e, [e] {
@@ -88,6 +102,10 @@ QString SaisieCp1252(const QString& texte) {
     }
     return propre;
 }
+
+void ChampDecimal(QLineEdit* champ) { champ->setValidator(new ValidateurDecimal(champ)); }
+
+QValidator* NouveauValidateurDecimal(QObject* parent) { return new ValidateurDecimal(parent); }
 
 void FiltreSaisieCp1252(QWidget* racine) {
     for (auto* ligne : racine->findChildren<QLineEdit*>()) {

@@ -10,6 +10,9 @@
 
 class QImage;
 class QLabel;
+class QLineEdit;
+class QObject;
+class QValidator;
 class QWidget;
 
 namespace qrv {
@@ -33,6 +36,12 @@ void AfficheImage(QLabel* cadre, const QImage& image);
 // whether typed or pasted: anything else is dropped as it arrives, so a
 // save never fails on a character.
 void FiltreSaisieCp1252(QWidget* racine);
+
+// A field (or a table cell's editor) where a number is typed: a decimal comma
+// becomes a point as it is typed or pasted; the text is held as
+// FiltreSaisieCp1252 holds it.
+void ChampDecimal(QLineEdit* champ);
+QValidator* NouveauValidateurDecimal(QObject* parent);
 bool EstSaisieCp1252(const QString& texte);
 QString SaisieCp1252(const QString& texte);
 

@@ -177,6 +177,8 @@ TSaisieTestEau::TSaisieTestEau(Dialogues& dialogues, QWidget* parent) : QDialog(
 
     OrdreTabulation();
     Relie();
+    for (QLineEdit* nombre : {longueur_, diametre_, coteA_, coteB_, nappe_, pression_, appointTolere_, duree_, mesure_})
+        ChampDecimal(nombre);
     FiltreSaisieCp1252(this);
 }
 

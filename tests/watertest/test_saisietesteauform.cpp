@@ -157,6 +157,9 @@ private slots:
                                                  << "300" << "";
         QTest::newRow("regard carré") << "TEST A L'EAU DE REGARD" << "2" << "CoteA" << "1000" << "9.00 m²"
                                       << "(0.40 l/m²)" << "3.60" << false << "sans" << false << "" << "1000";
+        QTest::newRow("diamètre à virgule") << "TEST A L'EAU DE CANALISATION" << "50" << "Diam" << "300,0"
+                                            << "47.12 m²" << "(0.15 l/m²)" << "7.07" << false << "avec" << true
+                                            << "300.0" << "";
         QTest::newRow("diamètre illisible") << "TEST A L'EAU DE CANALISATION" << "50" << "Diam" << "3OO"
                                             << "?.?? m²" << "(?.?? l/m²)" << "0.00" << true << "avec" << true
                                             << "3OO" << "";
@@ -187,7 +190,7 @@ private slots:
     void unreadableMeasureInRed() {
         Montre(Fiche());
         auto* mesure = C<QWidget>(f_.get(), "PFinale");
-        Tape(f_.get(), "PFinale", "2,5");
+        Tape(f_.get(), "PFinale", "2,5 l");
         QCOMPARE(Couleur(mesure, QPalette::Text), kRouge);
         Tape(f_.get(), "PFinale", "2.5");
         QCOMPARE(Couleur(mesure, QPalette::Text), kNoir);
@@ -328,6 +331,8 @@ private slots:
         QTest::addColumn<bool>("accepte");
         QTest::newRow("conforme, M > A, Non") << 2 << "7.79" << int(Bouton::Non) << true << false;
         QTest::newRow("conforme, M > A, Oui") << 2 << "7.79" << int(Bouton::Oui) << true << true;
+        // Typed with a French decimal comma: 8.5 l, more than tolerated.
+        QTest::newRow("conforme, M = 8,5 > A, Non") << 2 << "8,5" << int(Bouton::Non) << true << false;
         QTest::newRow("conforme, M = A") << 2 << "7.78" << int(Bouton::Non) << false << true;
         QTest::newRow("non conforme, M = A, Non") << 3 << "7.78" << int(Bouton::Non) << true << false;
         QTest::newRow("non conforme, M > A") << 3 << "7.79" << int(Bouton::Non) << false << true;
