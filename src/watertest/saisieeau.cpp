@@ -50,7 +50,7 @@ CouleurVerdict CouleurDuVerdict(int position) {
 int PositionVerdictDe(std::string_view resultat) {
     for (std::size_t i = 0; i < kVerdicts.size(); ++i)
         if (kVerdicts[i] == resultat) return static_cast<int>(i) + 1;
-    return 2;
+    return 1;
 }
 
 std::string_view TypeEauAOuvrir(std::string_view typeTest) {
@@ -216,6 +216,11 @@ void SaisieEau::RetientBranchements(const TTest& liste) {
 void SaisieEau::DeplaceVerdict(int delta) { ChoisitVerdict(position_ + delta); }
 
 void SaisieEau::ChoisitVerdict(int position) { position_ = std::clamp(position, 1, kPositionsVerdict); }
+
+std::optional<std::string_view> SaisieEau::ErreurOK() const {
+    if (BlocResultatVisible() && mesureRouge_) return kMesureIllisible;
+    return std::nullopt;
+}
 
 std::optional<std::string_view> SaisieEau::QuestionOK() const { return QuestionCoherence(a_, m_, Verdict()); }
 

@@ -35,8 +35,9 @@ enum class CouleurVerdict { Noir, Vert, Rouge };
 inline constexpr int kPositionsVerdict = 6;
 std::string_view ChaineVerdict(int position);      // 1 to 6
 CouleurVerdict CouleurDuVerdict(int position);     // 1 to 6
-// The position a record's verdict opens at: "CONFORME" (2) for any verdict
-// outside the list, an empty one included.
+// The position a record's verdict opens at: "NON EFFECTUE" (1) for any
+// verdict outside the list, an empty one included: a test is never CONFORME
+// before its measure is taken.
 int PositionVerdictDe(std::string_view resultat);
 
 // What an opened record is shown with.
@@ -90,6 +91,10 @@ inline constexpr std::string_view kQuestionCoherence =
 std::optional<std::string_view> QuestionCoherence(double appointTolere, double appointEffectif,
                                                   std::string_view verdict);
 
+inline constexpr std::string_view kMesureIllisible =
+    "La mesure n'est pas une valeur correcte ou ne peut être calculée !?\n\r"
+    "Vérifiez la mesure et les dimensions de l'ouvrage.";
+
 // --- The window's rule-bearing fields -------------------------------------------
 
 // The fields the window's rules link together, with the values it keeps.
@@ -125,7 +130,10 @@ public:
     void DeplaceVerdict(int delta);
     void ChoisitVerdict(int position);
 
-    // OK: the question to ask first, if any.
+    // OK: what refuses it, if anything (a verdict CONFORME or NON CONFORME
+    // whose measure does not read or cannot be computed), then the question
+    // to ask, if any.
+    std::optional<std::string_view> ErreurOK() const;
     std::optional<std::string_view> QuestionOK() const;
     // OK answered: kind, method, verdict, branches, length, diameter, sides,
     // test pressure, tolerated addition as shown, duration (in DureeTest and

@@ -443,6 +443,11 @@ void TSaisieTestEau::BtnObservTestClick() { remarques_->Edite(observations_); }
 
 void TSaisieTestEau::OKBtnClick() {
     if (test_ == nullptr) return;
+    if (const auto erreur = saisie_.ErreurOK()) {
+        dialogues_.Erreur(Q(*erreur));
+        mesure_->setFocus();
+        return;
+    }
     if (const auto question = saisie_.QuestionOK();
         question && !dialogues_.OuiNon(GenreMessage::Avertissement, Q(*question)))
         return;

@@ -275,7 +275,7 @@ TEST(SaisieEau, RemplacementsALOuverture) {
     EXPECT_EQ(s.TypeTest(), "TEST A L'EAU DE REGARD");
     EXPECT_EQ(s.MethodeTexte(), "4 METRES C.E");
     EXPECT_EQ(s.PressionTest(), "400");
-    EXPECT_EQ(s.Verdict(), "CONFORME");
+    EXPECT_EQ(s.Verdict(), "NON EFFECTUE");
 
     const struct {
         std::string_view type, typeOuvert, methode, methodeOuverte;
@@ -331,8 +331,8 @@ TEST(SaisieEau, Verdicts) {
                {"PRESSURISATION IMPOSSIBLE", 4, CouleurVerdict::Rouge, false},
                {"NON MAINTIEN DE PRESSION PAR OPERATEUR", 5, CouleurVerdict::Rouge, false},
                {"INTERRUPTION DU TEST PAR OPERATEUR", 6, CouleurVerdict::Rouge, false},
-               {"", 2, CouleurVerdict::Vert, true},
-               {"conforme", 2, CouleurVerdict::Vert, true}};
+               {"", 1, CouleurVerdict::Noir, false},
+               {"conforme", 1, CouleurVerdict::Noir, false}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.resultat);
         TTest t = Cree({});
@@ -366,13 +366,34 @@ TEST(SaisieEau, QuestionDeCoherence) {
         EXPECT_EQ(QuestionCoherence(c.a, c.m, c.verdict).has_value(), c.question) << c.a << ' ' << c.m;
     }
     SaisieEau s;
-    s.Charge(Cree({.longueur = "50", .diametre = "300"}));  // A 7.07, opens "CONFORME"
+    s.Charge(Cree({.longueur = "50", .diametre = "300"}));  // A 7.07
+    s.ChoisitVerdict(2);
     s.ChangeMesure("12.5");
     EXPECT_EQ(s.QuestionOK(), kQuestionCoherence);
     s.ChoisitVerdict(3);
     EXPECT_FALSE(s.QuestionOK());
     EXPECT_EQ(kQuestionCoherence,
               "Le résultat du test n'est pas cohérent avec\n\rles données saisies.\n\rEtes-vous sûr de vouloir valider ?");
+}
+
+// A verdict that needs a measure is refused while the measure does not
+// read or cannot be computed; the others need none.
+TEST(SaisieEau, MesureExigeeParLeVerdict) {
+    const struct {
+        int position;
+        const char* mesure;
+        const char* diametre;
+        bool refuse;
+    } cas[] = {{2, "3", "300", false}, {2, "", "300", true},   {2, "2,5", "300", true}, {3, "abc", "300", true},
+               {2, "3", "x", true},    {1, "abc", "300", false}, {4, "", "300", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.position) + " '" + c.mesure + "' " + c.diametre);
+        SaisieEau s;
+        s.Charge(Cree({.longueur = "50", .diametre = c.diametre}));
+        s.ChoisitVerdict(c.position);
+        s.ChangeMesure(c.mesure);
+        EXPECT_EQ(s.ErreurOK().has_value(), c.refuse);
+    }
 }
 
 TEST(SaisieEau, RienNEstEcritAvantOK) {

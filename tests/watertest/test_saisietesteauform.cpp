@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(C<QComboBox>(f_.get(), "CBTypeTest")->currentText(), QStringLiteral("Test à l'eau de regard"));
         QCOMPARE(C<QComboBox>(f_.get(), "CBProtocole")->currentText(), QStringLiteral("4 METRES C.E"));
         QCOMPARE(Texte("PTest"), QStringLiteral("400"));
-        QCOMPARE(Texte("Status"), QStringLiteral("CONFORME"));
+        QCOMPARE(Texte("Status"), QStringLiteral("NON EFFECTUE"));  // no verdict before a measure
         QCOMPARE(Texte("Diam"), QString());  // the sides win
         QCOMPARE(Texte("CoteA"), QStringLiteral("400"));
         QCOMPARE(Texte("CoteB"), QStringLiteral("500"));
@@ -364,6 +364,27 @@ private slots:
         QCOMPARE(resultat, accepte ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (accepte) QCOMPARE(t.AppointEffectif, S(mesure) + (mesure.contains('.') ? "" : ".00"));
         else QVERIFY(Octets(t) == avant);
+    }
+
+    // CONFORME without a measure that reads: OK says so, keeps the window
+    // open with the focus on the measure, and writes nothing.
+    void okRefusedWithoutMeasure() {
+        TTest t = Fiche();
+        const std::string avant = Octets(t);
+        bool ouverte = false;
+        QWidget* focus = nullptr;
+        Lance(t, [&] {
+            C<QScrollBar>(f_.get(), "UpDownStatus")->setValue(2);
+            Tape(f_.get(), "PFinale", "");
+            f_->OKBtnClick();
+            ouverte = f_->isVisible();
+            focus = f_->focusWidget();
+        });
+        QCOMPARE(d_.messages.size(), 1);
+        QCOMPARE(d_.Dernier(), Q(kMesureIllisible));
+        QVERIFY(ouverte);
+        QCOMPARE(focus, C<QWidget>(f_.get(), "PFinale"));
+        QVERIFY(Octets(t) == avant);
     }
 
     // A branch connection on a main, every field typed, then OK.
