@@ -279,9 +279,7 @@ void TMainWindow::NouvTestAirClick(const GenreEssai& genre) {
             dialogues_.Erreur(Q(kMessageLiaison));
             return;
         case EntreeAir::EtalonnageAncien:
-            if (!dialogues_.OuiNon(GenreMessage::Avertissement,
-                                   Q(kMessageEtalonnage)))
-                return;
+            if (!dialogues_.OuiNonPrudent(GenreMessage::Avertissement, Q(kMessageEtalonnage))) return;
             break;
         case EntreeAir::Autorisee: break;
     }

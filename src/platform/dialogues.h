@@ -53,10 +53,12 @@ public:
     bool OuiNon(GenreMessage genre, const QString& texte) {
         return Message(genre, texte, {Bouton::Oui, Bouton::Non}) == Bouton::Oui;
     }
-    // A question whose Yes destroys the operator's data: Enter answers No.
-    bool ConfirmeDestruction(const QString& texte) {
-        return Message(GenreMessage::Avertissement, texte, {Bouton::Oui, Bouton::Non}, Bouton::Non) == Bouton::Oui;
+    // A question whose Yes takes a risk (skips a step of the test, accepts
+    // an incoherent result, destroys data): Enter answers No.
+    bool OuiNonPrudent(GenreMessage genre, const QString& texte) {
+        return Message(genre, texte, {Bouton::Oui, Bouton::Non}, Bouton::Non) == Bouton::Oui;
     }
+    bool ConfirmeDestruction(const QString& texte) { return OuiNonPrudent(GenreMessage::Avertissement, texte); }
 
     // The program's line breaks, whatever their order, as display line breaks.
     static QString Lignes(QString texte);

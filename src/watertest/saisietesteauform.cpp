@@ -449,7 +449,7 @@ void TSaisieTestEau::OKBtnClick() {
         return;
     }
     if (const auto question = saisie_.QuestionOK();
-        question && !dialogues_.OuiNon(GenreMessage::Avertissement, Q(*question)))
+        question && !dialogues_.OuiNonPrudent(GenreMessage::Avertissement, Q(*question)))
         return;
     EcritRecord(*test_);
     accept();

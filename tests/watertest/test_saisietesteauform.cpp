@@ -357,6 +357,7 @@ private slots:
         QCOMPARE(d_.messages.size(), question ? 1 : 0);
         if (question) {
             QCOMPARE(d_.messages[0].genre, GenreMessage::Avertissement);
+            QCOMPARE(d_.messages[0].parDefaut, Bouton::Non);  // Enter does not accept it
             QCOMPARE(d_.Dernier(), QStringLiteral("Le résultat du test n'est pas cohérent avec\n\rles données "
                                                   "saisies.\n\rEtes-vous sûr de vouloir valider ?"));
         }
