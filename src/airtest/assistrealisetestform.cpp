@@ -262,9 +262,9 @@ void TAssistRealiseTestForm::SuivantClick() {
     if (!run_ || run_->Page() != 1 || !run_->SuivantActif()) return;
     bool confirme = true;
     if (run_->DemandeConfirmation())
-        confirme = dialogues_.OuiNon(GenreMessage::Confirmation,
-                                     QStringLiteral("La durée de stabilisation n'est pas terminée !\r\n"
-                                                    "Etes-vous sûr de vouloir passer à la phase suivante ?"));
+        confirme = dialogues_.OuiNonPrudent(GenreMessage::Confirmation,
+                                            QStringLiteral("La durée de stabilisation n'est pas terminée !\r\n"
+                                                           "Etes-vous sûr de vouloir passer à la phase suivante ?"));
     if (confirme) Applique(run_->Suivant(Maintenant(), true));
 }
 
