@@ -83,8 +83,8 @@ void TMainWindow::Nouveau1Click() {
 void TMainWindow::OpenItemClick() {
     ValideAffichage();
     if (DemandeSauvegarde()) return;
-    const QString nom = dialogues_.OuvrirFichier(
-        DemandeFichier::Ouverture(QStringLiteral("Ouvrir"), kFiltreOuvrir, Q(reglages_.Rapports)));
+    const QString nom = dialogues_.OuvrirFichier(DemandeFichier::Ouverture(
+        QStringLiteral("Ouvrir"), kFiltreOuvrir, Q(reglages_.Rapports), QStringLiteral("QRV")));
     if (nom.isEmpty()) return;
     OuvreEtRetient(nom);
 }
@@ -201,7 +201,7 @@ void TMainWindow::Supprimer1Click() {
 
 void TMainWindow::Fusionner1Click() {
     const QString choisi = dialogues_.OuvrirFichier(
-        DemandeFichier::Ouverture(QStringLiteral("Fusionner"), kFiltreOuvrir, Q(reglages_.Rapports)));
+        DemandeFichier::Ouverture(QStringLiteral("Fusionner"), kFiltreOuvrir, Q(reglages_.Rapports), QStringLiteral("QRV")));
     if (choisi.isEmpty()) return;
     MontreCouverture();
     SignaleEchec(dialogues_, Rapport.Fusionne(S(AvecExtension(choisi))));

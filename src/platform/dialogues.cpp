@@ -63,8 +63,13 @@ Bouton DialoguesQt::Message(GenreMessage genre, const QString& texte, QList<Bout
 }
 
 QString DialoguesQt::OuvrirFichier(const DemandeFichier& d) {
-    return QFileDialog::getOpenFileName(parent_, d.titre.isEmpty() ? QStringLiteral("Ouvrir") : d.titre, d.dossier,
-                                        FiltreQt(d.filtre));
+    QFileDialog dialogue(parent_, d.titre.isEmpty() ? QStringLiteral("Ouvrir") : d.titre, d.dossier,
+                         FiltreQt(d.filtre));
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    // "montluc" typed finds "montluc.QRV".
+    dialogue.setDefaultSuffix(d.extensionParDefaut);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return {};
+    return dialogue.selectedFiles().first();
 }
 
 QString DialoguesQt::EnregistrerFichier(const DemandeFichier& d) {

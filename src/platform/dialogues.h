@@ -19,14 +19,15 @@ struct DemandeFichier {
     QString titre;
     QString filtre;      // "Rapports d'essais (*.QRV)|*.QRV|..."
     QString dossier;     // initial folder
-    QString extensionParDefaut;  // save dialogs: "QRV"
+    QString extensionParDefaut;  // "QRV": added to a name typed without one
     bool confirmeEcrasement = false;
 
-    static DemandeFichier Ouverture(QString titre, QString filtre, QString dossier) {
+    static DemandeFichier Ouverture(QString titre, QString filtre, QString dossier, QString extension = {}) {
         DemandeFichier d;
         d.titre = std::move(titre);
         d.filtre = std::move(filtre);
         d.dossier = std::move(dossier);
+        d.extensionParDefaut = std::move(extension);
         return d;
     }
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -110,6 +111,36 @@ private slots:
 
         Tape(combo->lineEdit(), QString::fromUtf8("Réception ✓"));
         QCOMPARE(combo->currentText(), QString::fromUtf8("Réception "));
+    }
+
+    // A name typed in the real open dialog without its extension finds the
+    // file that has it; a name that exists as typed is taken as it is.
+    void ouvertureAjouteLExtension_data() {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("choisi");
+        QTest::newRow("sans extension") << "montluc" << "montluc.QRV";
+        QTest::newRow("avec extension") << "montluc.QRV" << "montluc.QRV";
+        QTest::newRow("autre extension existante") << "notes.txt" << "notes.txt";
+    }
+    void ouvertureAjouteLExtension() {
+        QFETCH(QString, tape);
+        QTemporaryDir dossier;
+        for (const char* nom : {"montluc.QRV", "notes.txt"}) {
+            QFile f(dossier.filePath(QLatin1String(nom)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        DialoguesQt dialogues;
+        QTimer::singleShot(0, [tape] {
+            QWidget* dialogue = QApplication::activeModalWidget();
+            auto* nom = dialogue ? dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            QVERIFY(nom);
+            nom->setText(tape);
+            QTest::keyClick(nom, Qt::Key_Return);
+            if (dialogue->isVisible()) static_cast<QDialog*>(dialogue)->reject();
+        });
+        const QString choisi = dialogues.OuvrirFichier(DemandeFichier::Ouverture(
+            QStringLiteral("Ouvrir"), QStringLiteral("Tous|*"), dossier.path(), QStringLiteral("QRV")));
+        QTEST(QFileInfo(choisi).fileName(), "choisi");
     }
 
     // Enter in the real box presses its default: Yes for a plain question,
