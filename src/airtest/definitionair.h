@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "catalogue.h"
+#include "listebranchements.h"
 #include "texte.h"
 
 namespace qrv {
@@ -140,12 +141,8 @@ private:
 
 // --- Branch grid -------------------------------------------------------------
 
-// Row r (1 to 35) at [r - 1]; columns "Nom", "Longueur (m)", "Diamètre (mm)",
-// "Matériau".
-using LigneBranchement = std::array<std::string, 4>;
+// Row r (1 to 35) at [r - 1], a LigneBranchement.
 using GrilleBranchements = std::array<LigneBranchement, 35>;
-inline constexpr int kColonneNom = 0;
-inline constexpr int kColonneMateriau = 3;
 
 // Rows 1 to n show slots 1 to n (n: the record's branch count capped at 35,
 // 0 when it is no number); the other rows are empty.

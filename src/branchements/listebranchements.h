@@ -11,10 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "definitionair.h"
 #include "test.h"
 
 namespace qrv {
+
+// One branch as the air form's grid and the branch dialog hold it: "Nom",
+// "Longueur (m)", "Diamètre (mm)", "Matériau".
+using LigneBranchement = std::array<std::string, 4>;
+inline constexpr int kColonneNom = 0;
+inline constexpr int kColonneMateriau = 3;
 
 // Columns of a row: "Nom", "Longueur (m)", "Diamètre (mm)", "Matériau", then
 // the hidden distance ("%2.2f") and clock position ("3h") that travel with it.

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <variant>
 
 #include "airrun.h"
 #include "courbe.h"
@@ -45,57 +46,8 @@ const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
 const QString kFormatHeure = QStringLiteral("HH:mm:ss");
 const QString kQuestionRelance =
     QStringLiteral("Etes-vous sûr de vouloir relancer ce test ?\r\nLes données actuelles du test seront remplacées.");
-const QString kLongueurTotale = QStringLiteral("Longueur totale (ml) :");
-const QString kLongueurTestee = QStringLiteral("Longueur testée (ml) :");
 const QColor kVert(0, 128, 0);
 const QColor kRouge(255, 0, 0);
-
-template <std::size_t N>
-QStringList Liste(const std::array<std::string_view, N>& textes) {
-    QStringList l;
-    for (std::string_view t : textes) l << Q(t);
-    return l;
-}
-
-// How the sheet shows one kind of test.
-struct Disposition {
-    std::string_view typeTest;
-    const char* groupe;      // caption of the structure's group
-    const char* regard1;     // caption of NameReg1
-    bool regard2;            // "Au regard :" and its field
-    bool branchement;        // NameBranc shown
-    const char* libelleBranc;
-    bool reference;          // NbBranchTest shows RefBranchement, else NbBranchements
-    bool bouton;             // "Visualiser / Modifier"
-    bool eau;                // water result block, else air
-    bool profondeur;         // a manhole: depths instead of lengths
-    bool joint;              // no length, diameter or sides
-};
-
-// A joint has no manhole of its own: its first manhole reads as a pipe's.
-constexpr std::array<Disposition, 9> kDispositions = {{
-    {kAirCanalisation, "Canalisation", "Du regard :", true, true, "Branchement :", false, true, false, false, false},
-    {kAirBranchementRegard, "Branchement sur Regard", "Au regard :", false, false, "Branchement :", true, false,
-     false, false, false},
-    {kAirRegard, "Regard", "Regard :", false, true, "Branchement :", false, true, false, true, false},
-    {kAirBranchementCanal, "Branchement sur canalisation", "Du regard :", true, false, "Branchement :", true, false,
-     false, false, false},
-    {kAirJoint, "Joint", "Du regard :", true, false, "Joint :", true, false, false, false, true},
-    {kEauCanalisation, "Canalisation", "Du regard :", true, true, "Branchement :", false, true, true, false, false},
-    {kEauBranchementRegard, "Branchement sur Regard", "Au regard :", false, false, "Branchement :", true, false,
-     true, false, false},
-    {kEauRegard, "Regard", "Regard :", false, true, "Branchement :", false, true, true, true, false},
-    {kEauBranchementCanal, "Branchement sur canalisation", "Du regard :", true, false, "Branchement :", true,
-     false, true, false, false},
-}};
-
-const Disposition* DispositionDe(const std::string& typeTest) {
-    for (const Disposition& d : kDispositions)
-        if (d.typeTest == typeTest) return &d;
-    return nullptr;
-}
-
-bool EstEffectue(const std::string& resultat) { return resultat == kConforme || resultat == kNonConforme; }
 
 // A list control loaded by text look-up: a text that is not an item leaves a
 // fixed list without a selection and shows as typed in an editable one.
@@ -129,12 +81,25 @@ QLineEdit* Champ(QWidget* parent, const char* nom) {
     return e;
 }
 
-QComboBox* Liste(QWidget* parent, const char* nom, const QStringList& items, bool editable) {
+const LiaisonChamp& LiaisonDe(std::string_view controle) {
+    const auto liaisons = Liaisons();
+    return *std::find_if(liaisons.begin(), liaisons.end(), [&](const LiaisonChamp& l) { return l.controle == controle; });
+}
+
+// A list of texts, editable or coded as its control's binding says: a coded
+// list's items carry their position, the code the record stores, as item data.
+template <std::size_t N>
+QComboBox* Liste(QWidget* parent, const char* nom, const std::array<std::string_view, N>& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(nom));
+    const GenreControle genre = LiaisonDe(nom).genre;
+    const bool editable = genre == GenreControle::ListeLibre;
     c->setEditable(editable);
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (genre == GenreControle::ListeCodee) c->addItem(Q(items[i]), static_cast<int>(i));
+        else c->addItem(Q(items[i]));
+    }
     c->setMaxVisibleItems(24);
     // The page must fit a small screen: a long item may be cut in the closed box.
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -146,6 +111,49 @@ QCheckBox* Case(QWidget* parent, const QString& texte, const char* nom) {
     auto* c = new QCheckBox(texte, parent);
     c->setObjectName(QLatin1String(nom));
     return c;
+}
+
+// A control of Liaisons() shows a value of its genre...
+void Montre(QWidget* controle, GenreControle genre, const ValeurControle& valeur) {
+    switch (genre) {
+        case GenreControle::Ligne:
+            qobject_cast<QLineEdit*>(controle)->setText(Q(std::get<std::string>(valeur)));
+            break;
+        case GenreControle::ListeLibre:
+        case GenreControle::ListeFixe:
+            ChoisitTexte(qobject_cast<QComboBox*>(controle), std::get<std::string>(valeur));
+            break;
+        case GenreControle::ListeCodee: {
+            auto* c = qobject_cast<QComboBox*>(controle);
+            c->setCurrentIndex(c->findData(std::get<int>(valeur)));
+            break;
+        }
+        case GenreControle::Case: qobject_cast<QCheckBox*>(controle)->setChecked(std::get<bool>(valeur)); break;
+        case GenreControle::Memo:
+            qobject_cast<QPlainTextEdit*>(controle)->setPlainText(TexteDeLignes(std::get<TMaStringList>(valeur)));
+            break;
+    }
+}
+
+// ...and gives it back.
+ValeurControle Lit(const QWidget* controle, GenreControle genre) {
+    switch (genre) {
+        case GenreControle::Ligne: return S(qobject_cast<const QLineEdit*>(controle)->text());
+        case GenreControle::ListeLibre: return S(qobject_cast<const QComboBox*>(controle)->currentText());
+        case GenreControle::ListeFixe: {
+            const auto* c = qobject_cast<const QComboBox*>(controle);
+            if (c->currentIndex() < 0) return {};
+            return S(c->currentText());
+        }
+        case GenreControle::ListeCodee: {
+            const auto* c = qobject_cast<const QComboBox*>(controle);
+            if (c->currentIndex() < 0) return {};
+            return c->currentData().toInt();
+        }
+        case GenreControle::Case: return qobject_cast<const QCheckBox*>(controle)->isChecked();
+        case GenreControle::Memo: return LignesDeTexte(qobject_cast<const QPlainTextEdit*>(controle)->toPlainText());
+    }
+    return {};
 }
 
 }  // namespace
@@ -221,6 +229,8 @@ TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool
     dlgDate_ = new TSaisieDateTestDlg(this);
     dlgBranch_ = new TEditBranchDlg(dialogues_, this);
     Construit();
+    for (const LiaisonChamp& l : Liaisons())
+        controles_.push_back(findChild<QWidget*>(Q(l.controle), Qt::FindChildrenRecursively));
     Connecte();
     image_ = QImage(kLargeurCourbe, kHauteurCourbe, QImage::Format_RGB32);
     ChargeEssai();
@@ -229,216 +239,11 @@ TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool
 TEssaiEtanchForm::~TEssaiEtanchForm() = default;
 
 void TEssaiEtanchForm::Construit() {
-    // Left: where, what and in which conditions; right: the test and its curve.
-    groupeLocalisation_ = new QGroupBox(QStringLiteral("Localisation / Identification"), this);
-    groupeLocalisation_->setObjectName(QStringLiteral("GroupeLocalisation"));
-    {
-        QWidget* g = groupeLocalisation_;
-        auto* grille = new QGridLayout(g);
-        editCommune_ = Champ(g, "EditCommune");
-        editRue_ = Champ(g, "EditRue");
-        cbSituation_ = Liste(g, "CBSituation", Liste(kEmplacements), true);
-        editOperateur_ = Champ(g, "EditOperateur");
-        grille->addWidget(Etiquette(g, QStringLiteral("Commune :")), 0, 0);
-        grille->addWidget(editCommune_, 0, 1, 1, 3);
-        grille->addWidget(Etiquette(g, QStringLiteral("Adresse :")), 1, 0);
-        grille->addWidget(editRue_, 1, 1, 1, 3);
-        grille->addWidget(Etiquette(g, QStringLiteral("Emplacement :")), 2, 0);
-        grille->addWidget(cbSituation_, 2, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Opérateur :")), 2, 2);
-        grille->addWidget(editOperateur_, 2, 3);
-        grille->setColumnStretch(1, 3);
-        grille->setColumnStretch(3, 2);
-    }
-
-    groupeOuvrage_ = new QGroupBox(QStringLiteral("Caractéristiques de l'ouvrage"), this);
-    groupeOuvrage_->setObjectName(QStringLiteral("GroupeOuvrage"));
-    {
-        QWidget* g = groupeOuvrage_;
-        auto* grille = new QGridLayout(g);
-        nameReg1_ = Etiquette(g, QStringLiteral("Du regard :"), "NameReg1");
-        reg1_ = Champ(g, "Reg1");
-        nameReg2_ = Etiquette(g, QStringLiteral("Au regard :"), "NameReg2");
-        reg2_ = Champ(g, "Reg2");
-        nameBranc_ = Etiquette(g, QStringLiteral("Branchement :"), "NameBranc");
-        nbBranchTest_ = Valeur(g, "NbBranchTest", true);
-        boutonBranchTest_ = new QPushButton(QStringLiteral("Visualiser / Modifier"), g);
-        boutonBranchTest_->setObjectName(QStringLiteral("BoutonBranchTest"));
-        nameLong_ = Etiquette(g, kLongueurTotale, "NameLong");
-        longTotal_ = Champ(g, "LongTotal");
-        nameLongTest_ = Etiquette(g, kLongueurTestee, "NameLongTest");
-        long_ = Champ(g, "Long");
-        nameDiam_ = Etiquette(g, QStringLiteral("Diamètre (mm) :"), "NameDiam");
-        diam_ = Champ(g, "Diam");
-        nameDims_ = Etiquette(g, QStringLiteral("Dim. :"), "NameDims");
-        coteA_ = Champ(g, "CoteA");
-        nameDims2_ = Etiquette(g, QStringLiteral(" x "), "NameDims2");
-        coteB_ = Champ(g, "CoteB");
-        auto* materiau = Etiquette(g, QStringLiteral("Matériau :"));
-        comboMater_ = Liste(g, "ComboMater", Liste(kMateriauxBranchement), true);
-        cbImpregnation_ = Case(g, QStringLiteral("Imprégnation"), "CBImpregnation");
-        auto* nature = Etiquette(g, QStringLiteral("Nature des effluents :"));
-        comboTypeReseau_ = Liste(g, "ComboTypeReseau", Liste(kNaturesEffluent), false);
-        auto* ecoulement = Etiquette(g, QStringLiteral("Type d'écoulement :"));
-        comboEcoulement_ = Liste(g, "ComboEcoulement", Liste(kEcoulements), false);
-
-        grille->addWidget(nameReg1_, 0, 0);
-        grille->addWidget(reg1_, 0, 1);
-        grille->addWidget(nameReg2_, 0, 2);
-        grille->addWidget(reg2_, 0, 3);
-        grille->addWidget(nameBranc_, 1, 0);
-        grille->addWidget(nbBranchTest_, 1, 1);
-        grille->addWidget(boutonBranchTest_, 1, 2, 1, 2, Qt::AlignLeft);
-        grille->addWidget(nameLong_, 2, 0);
-        grille->addWidget(longTotal_, 2, 1);
-        grille->addWidget(nameLongTest_, 2, 2);
-        grille->addWidget(long_, 2, 3);
-        // The diameter and the two sides of a rectangular section share a row;
-        // the sheet shows one or the other.
-        grille->addWidget(nameDiam_, 3, 0);
-        grille->addWidget(diam_, 3, 1);
-        grille->addWidget(nameDims_, 3, 0);
-        auto* cotes = new QHBoxLayout;
-        cotes->setContentsMargins(0, 0, 0, 0);
-        cotes->addWidget(coteA_);
-        cotes->addWidget(nameDims2_);
-        cotes->addWidget(coteB_);
-        grille->addLayout(cotes, 3, 1, 1, 2);
-        grille->addWidget(materiau, 4, 0);
-        grille->addWidget(comboMater_, 4, 1, 1, 2);
-        grille->addWidget(cbImpregnation_, 4, 3);
-        grille->addWidget(nature, 5, 0);
-        grille->addWidget(comboTypeReseau_, 5, 1, 1, 2);
-        grille->addWidget(ecoulement, 6, 0);
-        grille->addWidget(comboEcoulement_, 6, 1);
-        grille->setColumnStretch(1, 1);
-        grille->setColumnStretch(3, 1);
-    }
-
-    groupeConditions_ = new QGroupBox(QStringLiteral("Conditions d'intervention"), this);
-    groupeConditions_->setObjectName(QStringLiteral("GroupeConditions"));
-    {
-        QWidget* g = groupeConditions_;
-        auto* grille = new QGridLayout(g);
-        // The lists on the left, the boxes on the right; Tab goes down the
-        // lists first.
-        comboMeteo_ = Liste(g, "ComboMeteo", Liste(kMeteos), true);
-        comboVoirie_ = Liste(g, "ComboVoirie", Liste(kVoiries), false);
-        comboRemblai_ = Liste(g, "ComboRemblai", Liste(kRemblais), false);
-        cbTempInfZero_ = Case(g, QStringLiteral("Température < 0°C"), "CBTempInfZero");
-        cbSousNappe_ = Case(g, QStringLiteral("Ouvrage sous nappe"), "CBSousNappe");
-        editProfNappe_ = Champ(g, "EditProfNappe");
-        grille->addWidget(Etiquette(g, QStringLiteral("Météo :")), 0, 0);
-        grille->addWidget(comboMeteo_, 0, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Etat de la voirie :")), 1, 0);
-        grille->addWidget(comboVoirie_, 1, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Etat du remblai :")), 2, 0);
-        grille->addWidget(comboRemblai_, 2, 1);
-        grille->addWidget(cbTempInfZero_, 0, 2, 1, 2);
-        grille->addWidget(cbSousNappe_, 1, 2, 1, 2);
-        grille->addWidget(Etiquette(g, QStringLiteral("Prof. de la nappe (m) :")), 2, 2);
-        grille->addWidget(editProfNappe_, 2, 3);
-        grille->setColumnStretch(1, 3);
-        grille->setColumnStretch(3, 1);
-    }
-
-    groupeMateriel_ = new QGroupBox(QStringLiteral("Identification du matériel"), this);
-    groupeMateriel_->setObjectName(QStringLiteral("GroupeMateriel"));
-    {
-        QWidget* g = groupeMateriel_;
-        auto* grille = new QGridLayout(g);
-        serNumTesteur_ = Valeur(g, "SerNumTesteur");
-        serNumCapteur_ = Valeur(g, "SerNumCapteur");
-        etalonnage_ = Valeur(g, "Etalonnage");
-        grille->addWidget(Etiquette(g, QStringLiteral("N° de la console :")), 0, 0);
-        grille->addWidget(serNumTesteur_, 0, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("N° du capteur :")), 0, 2);
-        grille->addWidget(serNumCapteur_, 0, 3);
-        grille->addWidget(Etiquette(g, QStringLiteral("Date d'étalonnage :")), 1, 0);
-        grille->addWidget(etalonnage_, 1, 1);
-        grille->setColumnStretch(1, 1);
-        grille->setColumnStretch(3, 1);
-    }
-
-    groupeTest_ = new QGroupBox(QStringLiteral("Test à l'air"), this);
-    groupeTest_->setObjectName(QStringLiteral("GroupeTest"));
-    {
-        QWidget* g = groupeTest_;
-        auto* grille = new QGridLayout(g);
-        proto_ = Valeur(g, "Proto");
-        dateEffet_ = Valeur(g, "DateEffet");
-        heureEffet_ = Valeur(g, "HeureEffet");
-        pTest_ = Valeur(g, "PTest");
-        namePDiff_ = Etiquette(g, QStringLiteral("Chute de pression tolérée :"), "NamePDiff");
-        pDiff_ = Valeur(g, "PDiff");
-        nameDureTest_ = Etiquette(g, QStringLiteral("Durée du test :"), "NameDureTest");
-        dureTest_ = Valeur(g, "DureTest");
-        stabilisation_ = Valeur(g, "Stabilisation");
-        status_ = Valeur(g, "Status", true);
-        namePFinale_ = Etiquette(g, QStringLiteral("Pression finale :"), "NamePFinale");
-        pFinale_ = Valeur(g, "Pfinale");
-        nameTFinal_ = Etiquette(g, QStringLiteral("après :"), "NameTFinal");
-        tFinal_ = Valeur(g, "Tfinal");
-        auto* observations = Etiquette(g, QStringLiteral("Observations :"));
-        memoObs_ = new QPlainTextEdit(g);
-        memoObs_->setObjectName(QStringLiteral("MemoObs"));
-        memoObs_->setTabChangesFocus(true);
-        observations->setBuddy(memoObs_);
-        btnRelancerTest_ = new QPushButton(QStringLiteral("Recommencer le test"), g);
-        btnRelancerTest_->setObjectName(QStringLiteral("BtnRelancerTest"));
-
-        const auto ligne = [](std::initializer_list<QWidget*> elements) {
-            auto* l = new QHBoxLayout;
-            l->setContentsMargins(0, 0, 0, 0);
-            for (QWidget* w : elements) l->addWidget(w);
-            l->addStretch(1);
-            return l;
-        };
-        // One label and its value a row; the time and the final row's
-        // duration beside their date and pressure.
-        grille->addWidget(Etiquette(g, QStringLiteral("Protocole :")), 0, 0);
-        grille->addWidget(proto_, 0, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Réalisé le :")), 1, 0);
-        grille->addLayout(ligne({dateEffet_, Etiquette(g, QStringLiteral("à")), heureEffet_}), 1, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Pression de test :")), 2, 0);
-        grille->addWidget(pTest_, 2, 1);
-        grille->addWidget(namePDiff_, 3, 0);
-        grille->addWidget(pDiff_, 3, 1);
-        grille->addWidget(nameDureTest_, 4, 0);
-        grille->addWidget(dureTest_, 4, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Stabilisation :")), 5, 0);
-        grille->addWidget(stabilisation_, 5, 1);
-        grille->addWidget(Etiquette(g, QStringLiteral("Résultat :")), 6, 0);
-        grille->addWidget(status_, 6, 1);
-        grille->addWidget(namePFinale_, 7, 0);
-        grille->addLayout(ligne({pFinale_, nameTFinal_, tFinal_}), 7, 1);
-        grille->addWidget(observations, 8, 0, 1, 2);
-        grille->addWidget(memoObs_, 9, 0, 1, 2);
-        grille->addWidget(btnRelancerTest_, 10, 0, 1, 2, Qt::AlignRight);
-        grille->setColumnStretch(1, 1);
-        grille->setRowStretch(9, 1);
-        memoObs_->setMinimumHeight(3 * memoObs_->fontMetrics().lineSpacing() + 10);
-        // The rows keep their height when the final row is hidden.
-        for (int r = 0; r <= 7; ++r) grille->setRowMinimumHeight(r, pFinale_->sizeHint().height());
-    }
-
-    cadreCourbe_ = new QFrame(this);
-    cadreCourbe_->setObjectName(QStringLiteral("CadreCourbe"));
-    cadreCourbe_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cadreCourbe_->setLineWidth(2);
-    graphTest_ = new QLabel(cadreCourbe_);
-    graphTest_->setObjectName(QStringLiteral("GraphTest"));
-    graphTest_->setFixedSize(kLargeurCourbe, kHauteurCourbe);
-    {
-        auto* l = new QVBoxLayout(cadreCourbe_);
-        l->setContentsMargins(2, 2, 2, 2);
-        l->addWidget(graphTest_);
-        cadreCourbe_->setFixedSize(cadreCourbe_->sizeHint());
-    }
-    btnSauveDonnees_ = new QPushButton(QStringLiteral("Sau&ver les mesures"), this);
-    btnSauveDonnees_->setObjectName(QStringLiteral("BtnSauveDonnees"));
-    btnChargeDonnees_ = new QPushButton(QStringLiteral("Char&ger les mesures"), this);
-    btnChargeDonnees_->setObjectName(QStringLiteral("BtnChargeDonnees"));
+    groupeLocalisation_ = ConstruitLocalisation();
+    groupeOuvrage_ = ConstruitOuvrage();
+    groupeConditions_ = ConstruitConditions();
+    groupeMateriel_ = ConstruitMateriel();
+    groupeTest_ = ConstruitTest();
 
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(groupeLocalisation_);
@@ -446,19 +251,10 @@ void TEssaiEtanchForm::Construit() {
     gauche->addWidget(groupeConditions_);
     gauche->addStretch(1);
 
-    auto* boutonsMesures = new QVBoxLayout;
-    boutonsMesures->addWidget(btnSauveDonnees_);
-    boutonsMesures->addWidget(btnChargeDonnees_);
-    boutonsMesures->addStretch(1);
-    auto* bas = new QHBoxLayout;
-    bas->addWidget(cadreCourbe_, 0, Qt::AlignTop);
-    bas->addLayout(boutonsMesures);
-    bas->addStretch(1);
-
     auto* droite = new QVBoxLayout;
     droite->addWidget(groupeMateriel_);
     droite->addWidget(groupeTest_, 1);
-    droite->addLayout(bas);
+    droite->addLayout(ConstruitCourbe());
 
     // A page area narrower than the sheet (the window at its first size on a
     // large screen) scrolls the sheet rather than cutting its labels.
@@ -478,20 +274,263 @@ void TEssaiEtanchForm::Construit() {
     FiltreSaisieCp1252(this);
 }
 
+QGroupBox* TEssaiEtanchForm::ConstruitLocalisation() {
+    auto* g = new QGroupBox(QStringLiteral("Localisation / Identification"), this);
+    g->setObjectName(QStringLiteral("GroupeLocalisation"));
+    auto* grille = new QGridLayout(g);
+    editCommune_ = Champ(g, "EditCommune");
+    editRue_ = Champ(g, "EditRue");
+    cbSituation_ = Liste(g, "CBSituation", kEmplacements);
+    editOperateur_ = Champ(g, "EditOperateur");
+    grille->addWidget(Etiquette(g, QStringLiteral("Commune :")), 0, 0);
+    grille->addWidget(editCommune_, 0, 1, 1, 3);
+    grille->addWidget(Etiquette(g, QStringLiteral("Adresse :")), 1, 0);
+    grille->addWidget(editRue_, 1, 1, 1, 3);
+    grille->addWidget(Etiquette(g, QStringLiteral("Emplacement :")), 2, 0);
+    grille->addWidget(cbSituation_, 2, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Opérateur :")), 2, 2);
+    grille->addWidget(editOperateur_, 2, 3);
+    grille->setColumnStretch(1, 3);
+    grille->setColumnStretch(3, 2);
+    return g;
+}
+
+QGroupBox* TEssaiEtanchForm::ConstruitOuvrage() {
+    auto* g = new QGroupBox(QStringLiteral("Caractéristiques de l'ouvrage"), this);
+    g->setObjectName(QStringLiteral("GroupeOuvrage"));
+    auto* grille = new QGridLayout(g);
+    nameReg1_ = Etiquette(g, QStringLiteral("Du regard :"), "NameReg1");
+    reg1_ = Champ(g, "Reg1");
+    nameReg2_ = Etiquette(g, QStringLiteral("Au regard :"), "NameReg2");
+    reg2_ = Champ(g, "Reg2");
+    nameBranc_ = Etiquette(g, QStringLiteral("Branchement :"), "NameBranc");
+    nbBranchTest_ = Valeur(g, "NbBranchTest", true);
+    boutonBranchTest_ = new QPushButton(QStringLiteral("Visualiser / Modifier"), g);
+    boutonBranchTest_->setObjectName(QStringLiteral("BoutonBranchTest"));
+    nameLong_ = Etiquette(g, Q(kLongueurTotale), "NameLong");
+    longTotal_ = Champ(g, "LongTotal");
+    nameLongTest_ = Etiquette(g, Q(kLongueurTestee), "NameLongTest");
+    long_ = Champ(g, "Long");
+    nameDiam_ = Etiquette(g, QStringLiteral("Diamètre (mm) :"), "NameDiam");
+    diam_ = Champ(g, "Diam");
+    nameDims_ = Etiquette(g, QStringLiteral("Dim. :"), "NameDims");
+    coteA_ = Champ(g, "CoteA");
+    nameDims2_ = Etiquette(g, QStringLiteral(" x "), "NameDims2");
+    coteB_ = Champ(g, "CoteB");
+    auto* materiau = Etiquette(g, QStringLiteral("Matériau :"));
+    comboMater_ = Liste(g, "ComboMater", kMateriauxBranchement);
+    cbImpregnation_ = Case(g, QStringLiteral("Imprégnation"), "CBImpregnation");
+    auto* nature = Etiquette(g, QStringLiteral("Nature des effluents :"));
+    comboTypeReseau_ = Liste(g, "ComboTypeReseau", kNaturesEffluent);
+    auto* ecoulement = Etiquette(g, QStringLiteral("Type d'écoulement :"));
+    comboEcoulement_ = Liste(g, "ComboEcoulement", kEcoulements);
+
+    grille->addWidget(nameReg1_, 0, 0);
+    grille->addWidget(reg1_, 0, 1);
+    grille->addWidget(nameReg2_, 0, 2);
+    grille->addWidget(reg2_, 0, 3);
+    grille->addWidget(nameBranc_, 1, 0);
+    grille->addWidget(nbBranchTest_, 1, 1);
+    grille->addWidget(boutonBranchTest_, 1, 2, 1, 2, Qt::AlignLeft);
+    grille->addWidget(nameLong_, 2, 0);
+    grille->addWidget(longTotal_, 2, 1);
+    grille->addWidget(nameLongTest_, 2, 2);
+    grille->addWidget(long_, 2, 3);
+    // The diameter and the two sides of a rectangular section share a row;
+    // the sheet shows one or the other.
+    grille->addWidget(nameDiam_, 3, 0);
+    grille->addWidget(diam_, 3, 1);
+    grille->addWidget(nameDims_, 3, 0);
+    auto* cotes = new QHBoxLayout;
+    cotes->setContentsMargins(0, 0, 0, 0);
+    cotes->addWidget(coteA_);
+    cotes->addWidget(nameDims2_);
+    cotes->addWidget(coteB_);
+    grille->addLayout(cotes, 3, 1, 1, 2);
+    grille->addWidget(materiau, 4, 0);
+    grille->addWidget(comboMater_, 4, 1, 1, 2);
+    grille->addWidget(cbImpregnation_, 4, 3);
+    grille->addWidget(nature, 5, 0);
+    grille->addWidget(comboTypeReseau_, 5, 1, 1, 2);
+    grille->addWidget(ecoulement, 6, 0);
+    grille->addWidget(comboEcoulement_, 6, 1);
+    grille->setColumnStretch(1, 1);
+    grille->setColumnStretch(3, 1);
+    return g;
+}
+
+QGroupBox* TEssaiEtanchForm::ConstruitConditions() {
+    auto* g = new QGroupBox(QStringLiteral("Conditions d'intervention"), this);
+    g->setObjectName(QStringLiteral("GroupeConditions"));
+    auto* grille = new QGridLayout(g);
+    // The lists on the left, the boxes on the right; Tab goes down the lists
+    // first.
+    comboMeteo_ = Liste(g, "ComboMeteo", kMeteos);
+    comboVoirie_ = Liste(g, "ComboVoirie", kVoiries);
+    comboRemblai_ = Liste(g, "ComboRemblai", kRemblais);
+    cbTempInfZero_ = Case(g, QStringLiteral("Température < 0°C"), "CBTempInfZero");
+    cbSousNappe_ = Case(g, QStringLiteral("Ouvrage sous nappe"), "CBSousNappe");
+    editProfNappe_ = Champ(g, "EditProfNappe");
+    grille->addWidget(Etiquette(g, QStringLiteral("Météo :")), 0, 0);
+    grille->addWidget(comboMeteo_, 0, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Etat de la voirie :")), 1, 0);
+    grille->addWidget(comboVoirie_, 1, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Etat du remblai :")), 2, 0);
+    grille->addWidget(comboRemblai_, 2, 1);
+    grille->addWidget(cbTempInfZero_, 0, 2, 1, 2);
+    grille->addWidget(cbSousNappe_, 1, 2, 1, 2);
+    grille->addWidget(Etiquette(g, QStringLiteral("Prof. de la nappe (m) :")), 2, 2);
+    grille->addWidget(editProfNappe_, 2, 3);
+    grille->setColumnStretch(1, 3);
+    grille->setColumnStretch(3, 1);
+    return g;
+}
+
+QGroupBox* TEssaiEtanchForm::ConstruitMateriel() {
+    auto* g = new QGroupBox(QStringLiteral("Identification du matériel"), this);
+    g->setObjectName(QStringLiteral("GroupeMateriel"));
+    auto* grille = new QGridLayout(g);
+    serNumTesteur_ = Valeur(g, "SerNumTesteur");
+    serNumCapteur_ = Valeur(g, "SerNumCapteur");
+    etalonnage_ = Valeur(g, "Etalonnage");
+    grille->addWidget(Etiquette(g, QStringLiteral("N° de la console :")), 0, 0);
+    grille->addWidget(serNumTesteur_, 0, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("N° du capteur :")), 0, 2);
+    grille->addWidget(serNumCapteur_, 0, 3);
+    grille->addWidget(Etiquette(g, QStringLiteral("Date d'étalonnage :")), 1, 0);
+    grille->addWidget(etalonnage_, 1, 1);
+    grille->setColumnStretch(1, 1);
+    grille->setColumnStretch(3, 1);
+    return g;
+}
+
+QGroupBox* TEssaiEtanchForm::ConstruitTest() {
+    auto* g = new QGroupBox(QStringLiteral("Test à l'air"), this);
+    g->setObjectName(QStringLiteral("GroupeTest"));
+    auto* grille = new QGridLayout(g);
+    proto_ = Valeur(g, "Proto");
+    dateEffet_ = Valeur(g, "DateEffet");
+    heureEffet_ = Valeur(g, "HeureEffet");
+    pTest_ = Valeur(g, "PTest");
+    namePDiff_ = Etiquette(g, QStringLiteral("Chute de pression tolérée :"), "NamePDiff");
+    pDiff_ = Valeur(g, "PDiff");
+    nameDureTest_ = Etiquette(g, QStringLiteral("Durée du test :"), "NameDureTest");
+    dureTest_ = Valeur(g, "DureTest");
+    stabilisation_ = Valeur(g, "Stabilisation");
+    status_ = Valeur(g, "Status", true);
+    namePFinale_ = Etiquette(g, QStringLiteral("Pression finale :"), "NamePFinale");
+    pFinale_ = Valeur(g, "Pfinale");
+    nameTFinal_ = Etiquette(g, QStringLiteral("après :"), "NameTFinal");
+    tFinal_ = Valeur(g, "Tfinal");
+    auto* observations = Etiquette(g, QStringLiteral("Observations :"));
+    memoObs_ = new QPlainTextEdit(g);
+    memoObs_->setObjectName(QStringLiteral("MemoObs"));
+    memoObs_->setTabChangesFocus(true);
+    observations->setBuddy(memoObs_);
+    btnRelancerTest_ = new QPushButton(QStringLiteral("Recommencer le test"), g);
+    btnRelancerTest_->setObjectName(QStringLiteral("BtnRelancerTest"));
+
+    const auto ligne = [](std::initializer_list<QWidget*> elements) {
+        auto* l = new QHBoxLayout;
+        l->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : elements) l->addWidget(w);
+        l->addStretch(1);
+        return l;
+    };
+    // One label and its value a row; the time and the final row's duration
+    // beside their date and pressure.
+    grille->addWidget(Etiquette(g, QStringLiteral("Protocole :")), 0, 0);
+    grille->addWidget(proto_, 0, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Réalisé le :")), 1, 0);
+    grille->addLayout(ligne({dateEffet_, Etiquette(g, QStringLiteral("à")), heureEffet_}), 1, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Pression de test :")), 2, 0);
+    grille->addWidget(pTest_, 2, 1);
+    grille->addWidget(namePDiff_, 3, 0);
+    grille->addWidget(pDiff_, 3, 1);
+    grille->addWidget(nameDureTest_, 4, 0);
+    grille->addWidget(dureTest_, 4, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Stabilisation :")), 5, 0);
+    grille->addWidget(stabilisation_, 5, 1);
+    grille->addWidget(Etiquette(g, QStringLiteral("Résultat :")), 6, 0);
+    grille->addWidget(status_, 6, 1);
+    grille->addWidget(namePFinale_, 7, 0);
+    grille->addLayout(ligne({pFinale_, nameTFinal_, tFinal_}), 7, 1);
+    grille->addWidget(observations, 8, 0, 1, 2);
+    grille->addWidget(memoObs_, 9, 0, 1, 2);
+    grille->addWidget(btnRelancerTest_, 10, 0, 1, 2, Qt::AlignRight);
+    grille->setColumnStretch(1, 1);
+    grille->setRowStretch(9, 1);
+    memoObs_->setMinimumHeight(3 * memoObs_->fontMetrics().lineSpacing() + 10);
+    // The rows keep their height when the final row is hidden.
+    for (int r = 0; r <= 7; ++r) grille->setRowMinimumHeight(r, pFinale_->sizeHint().height());
+    return g;
+}
+
+// The curve in its sunken frame, and beside it the sample file's buttons
+// (debug mode).
+QLayout* TEssaiEtanchForm::ConstruitCourbe() {
+    cadreCourbe_ = new QFrame(this);
+    cadreCourbe_->setObjectName(QStringLiteral("CadreCourbe"));
+    cadreCourbe_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cadreCourbe_->setLineWidth(2);
+    graphTest_ = new QLabel(cadreCourbe_);
+    graphTest_->setObjectName(QStringLiteral("GraphTest"));
+    graphTest_->setFixedSize(kLargeurCourbe, kHauteurCourbe);
+    auto* l = new QVBoxLayout(cadreCourbe_);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(graphTest_);
+    cadreCourbe_->setFixedSize(cadreCourbe_->sizeHint());
+    btnSauveDonnees_ = new QPushButton(QStringLiteral("Sau&ver les mesures"), this);
+    btnSauveDonnees_->setObjectName(QStringLiteral("BtnSauveDonnees"));
+    btnChargeDonnees_ = new QPushButton(QStringLiteral("Char&ger les mesures"), this);
+    btnChargeDonnees_->setObjectName(QStringLiteral("BtnChargeDonnees"));
+
+    auto* boutonsMesures = new QVBoxLayout;
+    boutonsMesures->addWidget(btnSauveDonnees_);
+    boutonsMesures->addWidget(btnChargeDonnees_);
+    boutonsMesures->addStretch(1);
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(cadreCourbe_, 0, Qt::AlignTop);
+    bas->addLayout(boutonsMesures);
+    bas->addStretch(1);
+    return bas;
+}
+
 void TEssaiEtanchForm::Connecte() {
-    for (QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, coteA_, coteB_,
-                         editProfNappe_})
-        connect(e, &QLineEdit::textChanged, this, &TEssaiEtanchForm::EditChange);
-    for (QComboBox* c : {cbSituation_, comboMater_, comboMeteo_})
-        connect(c, &QComboBox::currentTextChanged, this, &TEssaiEtanchForm::EditChange);
-    for (QComboBox* c : {comboTypeReseau_, comboEcoulement_, comboVoirie_, comboRemblai_})
-        connect(c, &QComboBox::currentIndexChanged, this, &TEssaiEtanchForm::EditChange);
-    connect(cbImpregnation_, &QCheckBox::clicked, this, &TEssaiEtanchForm::EditChange);
-    connect(cbTempInfZero_, &QCheckBox::toggled, this, &TEssaiEtanchForm::EditChange);
-    connect(cbSousNappe_, &QCheckBox::toggled, this, &TEssaiEtanchForm::CBSousNappeChange);
-    // After the input filter, so that the memo is read once it has dropped
+    // After the input filter, so that a field is read once it has dropped
     // what the dossier file cannot hold.
-    connect(memoObs_, &QPlainTextEdit::textChanged, this, &TEssaiEtanchForm::EditChange);
+    const auto liaisons = Liaisons();
+    for (std::size_t i = 0; i < liaisons.size(); ++i) {
+        QWidget* w = controles_[i];
+        switch (liaisons[i].stockage) {
+            case Stockage::AvecLeSuivant: continue;
+            case Stockage::SousNappe:
+                connect(qobject_cast<QCheckBox*>(w), &QCheckBox::toggled, this, &TEssaiEtanchForm::CBSousNappeChange);
+                continue;
+            case Stockage::AChaqueChange: break;
+        }
+        switch (liaisons[i].genre) {
+            case GenreControle::Ligne:
+                connect(qobject_cast<QLineEdit*>(w), &QLineEdit::textChanged, this, &TEssaiEtanchForm::EditChange);
+                break;
+            case GenreControle::ListeLibre:
+                connect(qobject_cast<QComboBox*>(w), &QComboBox::currentTextChanged, this,
+                        &TEssaiEtanchForm::EditChange);
+                break;
+            case GenreControle::ListeFixe:
+            case GenreControle::ListeCodee:
+                connect(qobject_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this,
+                        &TEssaiEtanchForm::EditChange);
+                break;
+            case GenreControle::Case:
+                connect(qobject_cast<QCheckBox*>(w), &QCheckBox::toggled, this, &TEssaiEtanchForm::EditChange);
+                break;
+            case GenreControle::Memo:
+                connect(qobject_cast<QPlainTextEdit*>(w), &QPlainTextEdit::textChanged, this,
+                        &TEssaiEtanchForm::EditChange);
+                break;
+        }
+    }
     connect(boutonBranchTest_, &QPushButton::clicked, this, &TEssaiEtanchForm::BoutonBranchTestClick);
     connect(btnRelancerTest_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnRelancerTestClick);
     connect(btnSauveDonnees_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnSauveDonneesClick);
@@ -544,39 +583,21 @@ void TEssaiEtanchForm::Vide() {
 }
 
 void TEssaiEtanchForm::ChargeEssai() {
-    chargement_ = true;
+    regles_.DebutRemplissage();
     btnSauveDonnees_->setVisible(modeDebug_);
     btnChargeDonnees_->setVisible(modeDebug_);
     const TTest* t = rapport_.TestCourant();
     if (!t) {
         Vide();
-        chargement_ = false;
+        regles_.FinRemplissage(std::nullopt);
         return;
     }
     for (QGroupBox* g : {groupeOuvrage_, groupeLocalisation_, groupeTest_, groupeConditions_}) g->setEnabled(true);
 
-    editCommune_->setText(Q(t->Commune));
-    editRue_->setText(Q(t->Adresse));
-    ChoisitTexte(cbSituation_, t->Emplacement);
-    editOperateur_->setText(Q(t->Operateur));
-    reg1_->setText(Q(t->Regard1));
-    reg2_->setText(Q(t->Regard2));
-    longTotal_->setText(Q(t->LongueurTotale));
-    long_->setText(Q(t->LongueurTestee));
-    diam_->setText(Q(t->Diametre));
-    coteA_->setText(Q(t->CoteA));
-    coteB_->setText(Q(t->CoteB));
-    ChoisitTexte(comboMater_, t->Materiau);
-    cbImpregnation_->setChecked(t->Impregnation == "AVEC");
-    comboTypeReseau_->setCurrentIndex(t->TypeReseau < comboTypeReseau_->count() ? t->TypeReseau : -1);
-    ChoisitTexte(comboEcoulement_, t->Ecoulement);
-    ChoisitTexte(comboMeteo_, t->Meteo);
-    cbTempInfZero_->setChecked(t->TempInfZero != 0);
-    cbSousNappe_->setChecked(t->SousNappe != 0);
-    editProfNappe_->setText(Q(t->ProfNappe));
-    editProfNappe_->setEnabled(t->SousNappe != 0);
-    ChoisitTexte(comboVoirie_, t->Voirie);
-    ChoisitTexte(comboRemblai_, t->Remblai);
+    const ValeursFeuille valeurs = ValeursDe(*t);
+    const auto liaisons = Liaisons();
+    for (std::size_t i = 0; i < liaisons.size(); ++i) Montre(controles_[i], liaisons[i].genre, valeurs[i]);
+    editProfNappe_->setEnabled(cbSousNappe_->isChecked());
     serNumTesteur_->setText(Q(t->NumConsole));
     serNumCapteur_->setText(Q(t->NumCapteur));
     etalonnage_->setText(Q(t->DateEtalonnage));
@@ -587,101 +608,52 @@ void TEssaiEtanchForm::ChargeEssai() {
     stabilisation_->setText(Q(t->Stabilisation));
     status_->setText(Q(t->Resultat));
     CouleurResultat(t->Resultat);
-    nameLong_->setText(kLongueurTotale);
-    nameLongTest_->setText(kLongueurTestee);
 
     AppliqueGenre(*t);
 
-    memoObs_->setPlainText(TexteDeLignes(t->Observations));
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setCursorPosition(0);
     TraceCourbe();
-    instantane_ = Instantane();
-    chargement_ = false;
+    regles_.FinRemplissage(Instantane());
 }
 
 void TEssaiEtanchForm::AppliqueGenre(const TTest& t) {
-    const Disposition* d = DispositionDe(t.TypeTest);
-    if (!d) {
-        // An unknown kind keeps the layout of the test shown before, but none
-        // of that test's figures.
+    const std::optional<PresentationFeuille> p = PresentationDe(t);
+    if (!p) {
+        // A kind without a structure keeps the layout of the test shown
+        // before, but none of that test's figures.
+        nameLong_->setText(Q(kLongueurTotale));
+        nameLongTest_->setText(Q(kLongueurTestee));
         for (QLabel* l : {pDiff_, dureTest_, pFinale_, tFinal_}) l->clear();
         return;
     }
-    groupeOuvrage_->setTitle(QString::fromUtf8(d->groupe));
-    nameReg1_->setText(QString::fromUtf8(d->regard1));
-    nameReg2_->setVisible(d->regard2);
-    reg2_->setVisible(d->regard2);
-    nameBranc_->setText(QString::fromUtf8(d->libelleBranc));
-    nameBranc_->setVisible(d->branchement);
-    nbBranchTest_->setText(Q(d->reference ? t.RefBranchement : t.NbBranchements));
-    boutonBranchTest_->setVisible(d->bouton);
-    if (d->profondeur) {
-        nameLong_->setText(QStringLiteral("Profondeur totale (m):"));
-        nameLongTest_->setText(QStringLiteral("Profondeur testée (m):"));
-    }
+    groupeOuvrage_->setTitle(Q(p->titreGroupe));
+    nameReg1_->setText(Q(p->libelleRegard1));
+    nameReg2_->setVisible(p->regard2);
+    reg2_->setVisible(p->regard2);
+    nameBranc_->setText(Q(p->libelleReference));
+    nameBranc_->setVisible(p->libelleReferenceVisible);
+    nbBranchTest_->setText(Q(p->reference));
+    boutonBranchTest_->setVisible(p->boutonBranchements);
+    nameLong_->setText(Q(p->libelleLongueurTotale));
+    nameLongTest_->setText(Q(p->libelleLongueurTestee));
     for (QWidget* w : std::initializer_list<QWidget*>{nameLong_, nameLongTest_, long_, longTotal_})
-        w->setVisible(!d->joint);
-    if (d->joint) {
-        nameDiam_->hide();
-        diam_->hide();
-        AfficheCotes(false);
-    } else {
-        const bool cotes = d->eau && !t.CoteA.empty();
-        nameDiam_->setVisible(!cotes);
-        diam_->setVisible(!cotes);
-        AfficheCotes(cotes);
-    }
-    if (d->eau) BlocEau(t);
-    else BlocAir(t);
+        w->setVisible(p->longueurs);
+    nameDiam_->setVisible(p->diametre);
+    diam_->setVisible(p->diametre);
+    for (QWidget* w : std::initializer_list<QWidget*>{nameDims_, nameDims2_, coteA_, coteB_}) w->setVisible(p->cotes);
+    AfficheBlocTest(p->test);
 }
 
-void TEssaiEtanchForm::AfficheCotes(bool cotes) {
-    for (QWidget* w : std::initializer_list<QWidget*>{nameDims_, nameDims2_, coteA_, coteB_}) w->setVisible(cotes);
-}
-
-void TEssaiEtanchForm::AfficheDerniereLigne(bool visible) {
+void TEssaiEtanchForm::AfficheBlocTest(const BlocTest& bloc) {
+    groupeTest_->setTitle(Q(bloc.titre));
+    namePDiff_->setText(Q(bloc.libelleTolerance));
+    pDiff_->setText(Q(bloc.tolerance));
+    dureTest_->setText(Q(bloc.duree));
+    namePFinale_->setText(Q(bloc.libelleFinale));
+    pFinale_->setText(Q(bloc.finale));
+    tFinal_->setText(Q(bloc.dureeFinale));
     for (QWidget* w : std::initializer_list<QWidget*>{namePFinale_, pFinale_, nameTFinal_, tFinal_})
-        w->setVisible(visible);
-}
-
-void TEssaiEtanchForm::BlocAir(const TTest& t) {
-    groupeTest_->setTitle(QStringLiteral("Test à l'air"));
-    const auto p0 = LitNombre(t.PressionDepart);
-    namePDiff_->setText(p0 && *p0 < 0 ? QStringLiteral("Elévation de pression tolérée :")
-                                      : QStringLiteral("Chute de pression tolérée :"));
-    pDiff_->setText(Q(t.ChutePression) + QStringLiteral(" mB"));
-    dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" s"));
-    nameDureTest_->show();
-    dureTest_->show();
-    namePFinale_->setText(QStringLiteral("Pression finale :"));
-    pFinale_->setText(Q(t.PressionFinale) + QStringLiteral(" mB"));
-    tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" s"));
-    AfficheDerniereLigne(EstEffectue(t.Resultat));
-}
-
-void TEssaiEtanchForm::BlocEau(const TTest& t) {
-    groupeTest_->setTitle(QStringLiteral("Test à l'eau"));
-    nameDureTest_->show();
-    dureTest_->show();
-    if (t.Methode != kEauSansAppoint) {
-        namePDiff_->setText(QStringLiteral("Appoint en eau toléré :"));
-        pDiff_->setText(Q(t.AppointTolere) + QStringLiteral(" Litres"));
-        dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" min"));
-        namePFinale_->setText(QStringLiteral("Appoint effectif :"));
-        pFinale_->setText(Q(t.AppointEffectif) + QStringLiteral(" l"));
-        tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" min"));
-        AfficheDerniereLigne(true);
-    } else {
-        // Without water added the test reads as an air test: its final
-        // pressure and time only once it has a verdict.
-        namePDiff_->setText(QStringLiteral("Chute de pression tolérée :"));
-        pDiff_->setText(Q(t.ChutePression) + QStringLiteral(" mB"));
-        dureTest_->setText(Q(t.DureeTest) + QStringLiteral(" s"));
-        namePFinale_->setText(QStringLiteral("Pression finale :"));
-        pFinale_->setText(Q(t.PressionFinale) + QStringLiteral(" mB"));
-        tFinal_->setText(Q(t.DureeEffective) + QStringLiteral(" s"));
-        AfficheDerniereLigne(EstEffectue(t.Resultat));
-    }
+        w->setVisible(bloc.ligneFinale);
 }
 
 void TEssaiEtanchForm::CouleurResultat(const std::string& resultat) {
@@ -712,81 +684,39 @@ void TEssaiEtanchForm::TraceCourbe() {
 
 // --- Storing -----------------------------------------------------------------------
 
-void TEssaiEtanchForm::SauveEssai() {
-    Stocke();
-    // A diameter typed alone, or "Ouvrage sous nappe" ticked alone, reaches
-    // the test only here, when the page is left: the dossier is then
-    // modified too, or closing the program would drop it without a word.
-    // The controls are compared with what the fill showed, not with the
-    // record, so that a test only looked at is not taken for a changed one
-    // (an empty "Impregnation" is stored as "SANS").
-    if (rapport_.TestCourant() && !chargement_ && Instantane() != instantane_) MarqueModifie();
-}
-
-QStringList TEssaiEtanchForm::Instantane() const {
-    QStringList valeurs;
-    for (const QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, diam_, coteA_,
-                               coteB_, editProfNappe_})
-        valeurs << e->text();
-    for (const QComboBox* c : {cbSituation_, comboMater_, comboMeteo_, comboVoirie_, comboRemblai_, comboEcoulement_})
-        valeurs << c->currentText();
-    valeurs << QString::number(comboTypeReseau_->currentIndex());
-    for (const QCheckBox* c : {cbImpregnation_, cbTempInfZero_, cbSousNappe_})
-        valeurs << QString::number(c->isChecked());
-    valeurs << memoObs_->toPlainText();
+ValeursFeuille TEssaiEtanchForm::Instantane() const {
+    ValeursFeuille valeurs;
+    const auto liaisons = Liaisons();
+    for (std::size_t i = 0; i < liaisons.size(); ++i) valeurs.push_back(Lit(controles_[i], liaisons[i].genre));
     return valeurs;
 }
 
-void TEssaiEtanchForm::Stocke() {
-    TTest* t = rapport_.TestCourant();
-    if (!t || chargement_) return;
-    t->Commune = S(editCommune_->text());
-    t->Adresse = S(editRue_->text());
-    t->Operateur = S(editOperateur_->text());
-    t->Regard1 = S(reg1_->text());
-    t->Regard2 = S(reg2_->text());
-    t->LongueurTestee = S(long_->text());
-    t->LongueurTotale = S(longTotal_->text());
-    t->Diametre = S(diam_->text());
-    t->CoteA = S(coteA_->text());
-    t->CoteB = S(coteB_->text());
-    t->Emplacement = S(cbSituation_->currentText());
-    t->Materiau = S(comboMater_->currentText());
-    t->Impregnation = cbImpregnation_->isChecked() ? "AVEC" : "SANS";
-    t->Observations = LignesDeTexte(memoObs_->toPlainText());
-    t->Meteo = S(comboMeteo_->currentText());
-    t->TempInfZero = cbTempInfZero_->isChecked() ? 1 : 0;
-    t->SousNappe = cbSousNappe_->isChecked() ? 1 : 0;
-    t->ProfNappe = S(editProfNappe_->text());
-    // A fixed list left without a selection (its stored text or index is not
-    // one of its items) keeps what the test holds.
-    if (comboVoirie_->currentIndex() >= 0) t->Voirie = S(comboVoirie_->currentText());
-    if (comboRemblai_->currentIndex() >= 0) t->Remblai = S(comboRemblai_->currentText());
-    if (comboTypeReseau_->currentIndex() >= 0) t->TypeReseau = static_cast<std::uint8_t>(comboTypeReseau_->currentIndex());
-    if (comboEcoulement_->currentIndex() >= 0) t->Ecoulement = S(comboEcoulement_->currentText());
+void TEssaiEtanchForm::SauveEssai() {
+    // A diameter typed alone, or "Ouvrage sous nappe" ticked alone, reaches
+    // the test only here, when the page is left: the dossier is then
+    // modified too, or closing the program would drop it without a word.
+    if (regles_.Sauve(Instantane(), rapport_.TestCourant())) MarqueModifie();
 }
 
 void TEssaiEtanchForm::MarqueModifie() {
     rapport_.Modifie = true;
-    instantane_ = Instantane();
+    regles_.Retient(Instantane());
     emit DossierModifie();
 }
 
 void TEssaiEtanchForm::EditChange() {
-    if (chargement_ || !rapport_.TestCourant()) return;
-    Stocke();
-    MarqueModifie();
+    if (regles_.Stocke(Instantane(), rapport_.TestCourant())) MarqueModifie();
 }
 
 void TEssaiEtanchForm::CBSousNappeChange() {
-    if (chargement_) return;
+    if (regles_.EnRemplissage()) return;
     const bool coche = cbSousNappe_->isChecked();
     editProfNappe_->setEnabled(coche);
-    if (coche) return;
-    // Emptying the depth stores the sheet; an empty depth still stores the
-    // box, so that unticking it is never lost.
-    if (editProfNappe_->text().isEmpty()) EditChange();
-    else editProfNappe_->clear();
+    switch (ChangeSousNappe(coche, editProfNappe_->text().isEmpty())) {
+        case SuiteSousNappe::Rien: break;
+        case SuiteSousNappe::VideProfondeur: editProfNappe_->clear(); break;
+        case SuiteSousNappe::Stocke: EditChange(); break;
+    }
 }
 
 // --- Commands ----------------------------------------------------------------------

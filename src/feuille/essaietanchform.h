@@ -5,7 +5,10 @@
 // the test at once (never while the sheet fills itself) and marks the dossier
 // modified. An air test can be run again; Ctrl + right click on the date or
 // the stabilisation sets them by hand; in debug mode the samples are written
-// to and read from a text file beside the dossier.
+// to and read from a text file beside the dossier. What it shows of each
+// kind, the record field of each control and when an edit is stored are the
+// rules of feuilleessai.h: the sheet fills, stores and compares its controls
+// by walking their one table.
 
 #include <QDate>
 #include <QDialog>
@@ -14,7 +17,9 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "feuilleessai.h"
 #include "texte.h"
 
 class QCheckBox;
@@ -23,6 +28,7 @@ class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,7 +39,6 @@ namespace qrv {
 class Dialogues;
 class TEditBranchDlg;
 class TRapport;
-class TTest;
 
 // "Date ?": the date and time of a test set by hand.
 class TSaisieDateTestDlg : public QDialog {
@@ -109,30 +114,32 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    // The page: where, what and in which conditions on the left; the
+    // equipment, the test and its curve on the right.
     void Construit();
+    QGroupBox* ConstruitLocalisation();
+    QGroupBox* ConstruitOuvrage();
+    QGroupBox* ConstruitConditions();
+    QGroupBox* ConstruitMateriel();
+    QGroupBox* ConstruitTest();
+    QLayout* ConstruitCourbe();
     void Connecte();
     void Vide();
     void AppliqueGenre(const TTest& t);
-    void BlocAir(const TTest& t);
-    void BlocEau(const TTest& t);
-    void AfficheDerniereLigne(bool visible);
-    void AfficheCotes(bool cotes);
+    void AfficheBlocTest(const BlocTest& bloc);
     void CouleurResultat(const std::string& resultat);
     void TraceCourbe();
     void MarqueModifie();
-    // The editable controls into the current test.
-    void Stocke();
-    // The editable controls' values.
-    QStringList Instantane() const;
+    // The editable controls' values, in the order of Liaisons().
+    ValeursFeuille Instantane() const;
 
     TRapport& rapport_;
     Dialogues& dialogues_;
     bool modeDebug_;
     Services services_;
-    QStringList instantane_;  // the editable controls as the last fill or store left them
+    FeuilleEssai regles_;
     Horloge horloge_;
-    bool chargement_ = false;  // raised while the sheet fills its controls
-    bool montre_ = false;      // shown once already
+    bool montre_ = false;  // shown once already
 
     TSaisieDateTestDlg* dlgDate_ = nullptr;
     TEditBranchDlg* dlgBranch_ = nullptr;
@@ -163,6 +170,7 @@ private:
     QLabel* graphTest_ = nullptr;
     QImage image_;
     QPushButton *btnSauveDonnees_ = nullptr, *btnChargeDonnees_ = nullptr;
+    std::vector<QWidget*> controles_;  // the control of each of Liaisons()
 };
 
 }  // namespace qrv
