@@ -61,6 +61,17 @@ public:
     }
 };
 
+// The length and diameter cells of the branch grid take a decimal comma.
+class DelegueDecimal : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editeur = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* ligne = qobject_cast<QLineEdit*>(editeur)) ChampDecimal(ligne);
+        return editeur;
+    }
+};
+
 }  // namespace
 
 TSaisieNouveauTestForm::TSaisieNouveauTestForm(Dialogues& dialogues, QWidget* parent)
@@ -78,6 +89,8 @@ TSaisieNouveauTestForm::TSaisieNouveauTestForm(Dialogues& dialogues, QWidget* pa
                                        QStringLiteral("Diamètre (mm)"), QStringLiteral("Matériau")});
     grille->horizontalHeader()->setSectionResizeMode(kColonneMateriau, QHeaderView::Stretch);
     grille->setItemDelegateForColumn(kColonneMateriau, new DelegueMateriau(grille));
+    for (int colonne : {kColonneLongueur, kColonneDiametre})
+        grille->setItemDelegateForColumn(colonne, new DelegueDecimal(grille));
     grille->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grille->setTabKeyNavigation(false);  // Tab leaves the grid, as in every field
     connect(grille, &QTableWidget::cellPressed, this, &TSaisieNouveauTestForm::SGDefBranchementsClick);
@@ -110,6 +123,9 @@ TSaisieNouveauTestForm::TSaisieNouveauTestForm(Dialogues& dialogues, QWidget* pa
     });
     connect(ui_->BtnSuite, &QPushButton::clicked, this, &TSaisieNouveauTestForm::BtnSuiteClick);
     connect(ui_->BtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* nombre : {ui_->Diam, ui_->Long, ui_->LongTotal, ui_->CoteA, ui_->CoteB, ui_->EditPressDep,
+                              ui_->EditDeltaP, ui_->EditPressFin, ui_->EditDureeTest, ui_->EditProfNappe})
+        ChampDecimal(nombre);
     FiltreSaisieCp1252(this);
 }
 

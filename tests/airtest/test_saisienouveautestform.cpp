@@ -110,6 +110,35 @@ private slots:
         QCOMPARE(C<QLabel>(f_.get(), "LabelDeltaP")->text(), QStringLiteral("Elévation de pression tolérée (mB) :"));
     }
 
+    // A French keyboard's decimal comma is typed as a point in every number
+    // field, and in the length and diameter cells of the branch grid.
+    void decimalComma_data() {
+        QTest::addColumn<QString>("champ");
+        for (const char* champ : {"Diam", "Long", "LongTotal", "EditPressDep", "EditDeltaP", "EditPressFin",
+                                  "EditDureeTest", "EditProfNappe"})
+            QTest::newRow(champ) << champ;
+    }
+    void decimalComma() {
+        QFETCH(QString, champ);
+        Montre();
+        QTest::mouseClick(C<QRadioButton>(f_.get(), "RadioMethode4"), Qt::LeftButton);
+        C<QCheckBox>(f_.get(), "CBSousNappe")->setChecked(true);
+        Tape(f_.get(), champ.toLatin1().constData(), QStringLiteral("2,5"));
+        QCOMPARE(Texte(champ.toLatin1().constData()), QStringLiteral("2.5"));
+    }
+    void decimalCommaInTheBranchGrid() {
+        Montre();
+        auto* grille = C<QTableWidget>(f_.get(), "SGDefBranchements");
+        grille->setCurrentCell(0, 1);
+        grille->editItem(grille->item(0, 1));
+        auto* editeur = grille->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, QStringLiteral("2,5"));
+        QCOMPARE(editeur->text(), QStringLiteral("2.5"));
+        grille->setCurrentCell(1, 1);  // leaving the cell writes it
+        QCOMPARE(grille->item(0, 1)->text(), QStringLiteral("2.5"));
+    }
+
     // ">>" refuses with the message and the focus on the field; the record
     // stays as it was.
     void checksOfNext_data() {
