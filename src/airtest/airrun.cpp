@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogue.h"
 #include "liaison.h"
 #include "vocabulaire.h"
 
@@ -91,23 +92,12 @@ std::string OctetsHex(std::string_view octets) {
 }
 
 EchelleCadran EchelleDuCadran(std::string_view methode, double p0, double dp) {
-    struct Ligne {
-        std::string_view methode;
-        double min, max;
-        int graduations, etiquettes, rouge, vert;
-    };
-    static constexpr Ligne kTable[] = {
-        {kMethodeLA, 5.5, 12, 130, 13, 31, 39},
-        {kMethodeLB, 35, 55, 100, 10, 25, 50},
-        {kMethodeLC, 80, 110, 120, 12, 17, 50},
-        {kMethodeLD, 175, 220, 90, 9, 22, 34},
-    };
     EchelleCadran e;
     e.aiguilleEnBas = p0 >= 0;
-    for (const Ligne& l : kTable) {
-        if (l.methode != methode) continue;
-        e.minimum = l.min;
-        e.maximum = l.max;
+    if (const MethodeEssai* m = MethodeDe(methode); m && m->cadran) {
+        const EchelleMethode& l = *m->cadran;
+        e.minimum = l.minimum;
+        e.maximum = l.maximum;
         e.graduations = l.graduations;
         e.etiquettes = l.etiquettes;
         e.zone1 = l.rouge;
@@ -141,7 +131,7 @@ std::optional<ParametresEssai> LitParametres(const TTest& test) {
 
 OptionsRun OptionsDuLien(const Liaison& liaison, std::int32_t pressionMaxDegonflage) {
     OptionsRun o;
-    o.consoleNG = liaison.EstConsoleNG();
+    o.console = liaison.Description();
     o.pressionMaxDegonflage = pressionMaxDegonflage;
     o.periodeAcquisitionMs = liaison.Frequence();
     o.attenteReponseMs = liaison.AttenteReponse();
@@ -291,7 +281,7 @@ SortieRun DeroulementAir::Mesure(double pression, std::int64_t t) {
 
 SortieRun DeroulementAir::Reconnexion(std::int64_t) {
     connecte_ = true;
-    if (fermee_ || !Ng()) return Rend();
+    if (fermee_ || !Pilote()) return Rend();
     if (depressurisation_) Envoie(octet::Degonfle, options_.pressionMaxDegonflage);
     else if (phase_ == 2) Envoie(octet::Pressurise, Tronque(Fois(1.1L, param_.p0)));
     else if (phase_ == 4 && attenteDepart_) Envoie(octet::DegonflageLent, Tronque(param_.p0));
@@ -338,7 +328,7 @@ std::optional<SortieRun> DeroulementAir::DemarreStabilisation(std::int64_t t, bo
     led1_ = Decompte(dureeDecompte_);
     btnStabilisation_ = false;
     FixePhase(2);
-    if (Ng()) Envoie(octet::Pressurise, Tronque(Fois(1.1L, param_.p0)));
+    if (Pilote()) Envoie(octet::Pressurise, Tronque(Fois(1.1L, param_.p0)));
     return Rend();
 }
 
@@ -404,7 +394,7 @@ bool DeroulementAir::TickEssai(std::int64_t t) {
             labAttenteVisible_ = false;
             attenteDepart_ = false;
             // Never stop the console while it deflates for a depressurisation.
-            if (options_.consoleNG && !depressurisation_) Envoie(octet::Stop);
+            if (options_.console.get().piloteeParOrdres && !depressurisation_) Envoie(octet::Stop);
         }
         return false;
     }
@@ -486,12 +476,12 @@ void DeroulementAir::PasseALaPhaseTest(std::int64_t t) {
     FixePhase(4);
     attenteDepart_ = true;
     labAttente_ = "Démarrage du test à " + TextePression(param_.p0) +
-                  (Ng() ? "mB : dépressurisation lente..." : "mB : veuillez dépressuriser lentement");
+                  (Pilote() ? "mB : dépressurisation lente..." : "mB : veuillez dépressuriser lentement");
     labAttenteVisible_ = true;
     tempsEcoule_ = 0;
     chrono_.Demarre(t);
     FixeFlecheDescend(true);
-    if (Ng()) Envoie(octet::DegonflageLent, Tronque(param_.p0));
+    if (Pilote()) Envoie(octet::DegonflageLent, Tronque(param_.p0));
     // Page 2 is shown; leaving page 1 re-enables its button and restarts the
     // stopwatch from zero.
     page_ = 2;
@@ -521,7 +511,7 @@ void DeroulementAir::Depressuriser(std::int64_t t, Suite suite, bool ticksSuspen
     chrono_.Arrete(t);
     FixeFlecheDescend(true);
     FixeFlecheMonte(false);
-    if (Ng()) Envoie(octet::Degonfle, options_.pressionMaxDegonflage);
+    if (Pilote()) Envoie(octet::Degonfle, options_.pressionMaxDegonflage);
     depressurisation_ = Depressurisation{suite, ticksSuspendus};
     plusBasse_ = std::fabs(pression_);
     derniereBaisse_ = t;
@@ -541,7 +531,7 @@ void DeroulementAir::FinDepressurisation(std::int64_t t, bool envoieStop) {
     btnStabilisation_ = true;
     chrono_.RemetAZero(t);
     sousPression_ = false;
-    if (envoieStop && Ng()) Envoie(octet::Stop);
+    if (envoieStop && Pilote()) Envoie(octet::Stop);
     Suivre(t, suite);
 }
 

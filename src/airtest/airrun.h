@@ -20,6 +20,7 @@
 #include "etalon.h"
 #include "test.h"
 #include "texte.h"
+#include "typesconsole.h"
 
 namespace qrv {
 
@@ -103,7 +104,10 @@ std::optional<std::string> ErreurParametres(const TTest& test);
 std::optional<std::string_view> VerdictDeFermeture(int phase);
 
 struct OptionsRun {
-    bool consoleNG = true;         // console of the byte family: the run drives it
+    // The console the run talks to, a row of the table of console types: the
+    // run drives it with the byte family's orders when the row says so. By
+    // default a console of the byte family, as a replay assumes.
+    std::reference_wrapper<const DescriptionConsole> console = DescriptionDe(TypeDeConsole::BPNG);
     bool modeDebug = false;        // readings from the slider: no link checks
     int stabilisationS = 0;        // 0: 300 s, or 10 s in debug mode
     std::int32_t pressionMaxDegonflage = 15;  // safe pressure of a pressure test
@@ -112,7 +116,7 @@ struct OptionsRun {
     std::function<Instant()> horloge = Maintenant;  // date and time of the test
 };
 
-// The options of a live run on `liaison`, as it is now: its console's family,
+// The options of a live run on `liaison`, as it is now: its console's type,
 // its poll period and reply wait; the safe pressure comes from the settings.
 OptionsRun OptionsDuLien(const Liaison& liaison, std::int32_t pressionMaxDegonflage);
 
@@ -270,7 +274,9 @@ private:
     void Suivre(std::int64_t t, Suite suite);
     void Fermeture(std::int64_t t);
     void LecturesInterrompues(std::int64_t t);
-    bool Ng() const { return options_.consoleNG && param_.p0 >= 0; }
+    // The run drives the console: one the byte family's orders drive, on a
+    // pressure test.
+    bool Pilote() const { return options_.console.get().piloteeParOrdres && param_.p0 >= 0; }
     double SeuilSecurite() const;
 
     TTest& test_;

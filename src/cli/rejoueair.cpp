@@ -16,6 +16,7 @@
 #include "rapport.h"
 #include "reglages.h"
 #include "texte.h"
+#include "typesconsole.h"
 #include "vocabulaire.h"
 
 namespace qrv::cli {
@@ -30,6 +31,17 @@ bool EstNonFini(std::string mot) {
     if (!mot.empty() && (mot[0] == '+' || mot[0] == '-')) mot.erase(0, 1);
     for (char& c : mot) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return mot == "nan" || mot == "inf" || mot == "infinity";
+}
+
+// The names of the console types: "BP, HP, BP/NG or HP/NG".
+std::string NomsDesTypes() {
+    std::vector<std::string> noms;
+    for (const DescriptionConsole& d : TypesDeConsole())
+        if (d.type != TypeDeConsole::Aucun) noms.emplace_back(d.nom);
+    std::string texte;
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        texte += (i == 0 ? "" : i + 1 == noms.size() ? " or " : ", ") + noms[i];
+    return texte;
 }
 
 }  // namespace
@@ -73,10 +85,11 @@ int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::o
     const LigneEssai o = LitLigneEssai(args, {"--pressions", "--console"}, {"--phase-test"});
     if (!o.valeurs.count("--pressions")) throw ErreurUsage{"rejoue-air needs --pressions and the readings file"};
     const std::string& pressions = o.valeurs.at("--pressions");
-    bool consoleNG = true;
+    OptionsRun options;
     if (const auto c = o.valeurs.find("--console"); c != o.valeurs.end()) {
-        if (c->second == "BP" || c->second == "HP") consoleNG = false;
-        else if (c->second != "BP/NG" && c->second != "HP/NG") throw ErreurUsage{"--console takes BP, HP, BP/NG or HP/NG"};
+        const DescriptionConsole* type = TypeDeNom(c->second);
+        if (!type) throw ErreurUsage{"--console takes " + NomsDesTypes()};
+        options.console = *type;
     }
     TRapport rapport;
     TTest* const essai =
@@ -91,8 +104,6 @@ int RejoueAir(const std::vector<std::string>& args, std::ostream& sortie, std::o
     const auto lectures = LitLectures(texte, pressions, erreurs);
     if (!lectures) return kEchec;
 
-    OptionsRun options;
-    options.consoleNG = consoleNG;
     options.pressionMaxDegonflage = ChargeReglages().reglages.PressionMaxDegonflage;
     DeroulementAir run(test, options);
 

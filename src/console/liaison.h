@@ -1,7 +1,8 @@
 #pragma once
 // The link with the console: frame extraction and the connection cycle that
-// probes the four console types, identifies the console, reads the firmware
-// version of the byte family and then polls the pressure without end.
+// probes the console types of typesconsole.h in turn, identifies the
+// console, reads the firmware version of the byte family and then polls the
+// pressure without end.
 //
 // The cycle is a plain state machine: the window's timer calls Tick(), the
 // frame receiver calls Trame(); both return the bytes to send. The timer
@@ -14,27 +15,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "etalon.h"
+#include "typesconsole.h"
 
 namespace qrv {
-
-// Command bytes of the byte family.
-namespace octet {
-inline constexpr char MesureBP = '\xB1';
-inline constexpr char MesureHP = '\xB2';
-inline constexpr char RemiseAZero = '\xB5';
-inline constexpr char Stop = '\xB8';
-inline constexpr char Pressurise = '\xB9';
-inline constexpr char DegonflageLent = '\xBA';
-inline constexpr char Degonfle = '\xBB';
-inline constexpr char LectureVersion = '\xC7';
-inline constexpr char LectureIdBP = '\xC8';
-inline constexpr char LectureIdHP = '\xC9';
-inline constexpr char EcritureIdBP = '\xCA';
-inline constexpr char EcritureIdHP = '\xCB';
-}  // namespace octet
 
 // The twelve bytes the link hardware expects when the port opens.
 inline constexpr std::string_view kPreambule = "\x7E\x7E\x7E\x01\x7E\x7E\x7E\x70\x75\x03\x1E\x1E";
@@ -68,10 +53,6 @@ struct AffichageLiaison {
     std::array<std::string, 6> panneaux{"Console :", "Version :", "Capteur :", "Type :", "Etalonnage :",
                                         "Pression actuelle :"};
 };
-
-enum class TypeDeConsole : std::uint8_t { Aucun = 0, BP = 1, HP = 2, BPNG = 3, HPNG = 4 };
-// "BP", "HP", "BP/NG", "HP/NG"; empty for none.
-const char* NomDuType(TypeDeConsole t);
 
 struct ResultatTrame {
     std::string aEnvoyer;                 // bytes to send at once
@@ -107,36 +88,20 @@ public:
     std::string TextePression;  // "100.0 mB", "12.34 mB"
     AffichageLiaison Affichage;
 
-    bool EstConsoleNG() const { return TypeConsole == TypeDeConsole::BPNG || TypeConsole == TypeDeConsole::HPNG; }
+    // What the program knows of the console identified last (the Aucun row
+    // before any).
+    const DescriptionConsole& Description() const { return DescriptionDe(TypeConsole); }
     void AfficherConnexion(bool connecte);
 
 private:
     void Arme(int intervalle);
     void CaptureMesure(std::string_view contenu);
-    void Identifie(TypeDeConsole type, std::string commande, std::uint8_t etat);
+    void Identifie(const DescriptionConsole& type);
 
     int frequence_;
     int attenteReponse_;
     bool timerActif_ = false;
     int intervalle_;
 };
-
-// One step of a write sequence: bytes to send, then a wait.
-struct Etape {
-    std::string octets;
-    int attenteMs = 0;
-};
-
-// Writing a typed identification record into the console probed in `etat`
-// (10 to 13); the caller then waits 500 ms and discards the input.
-std::vector<Etape> SequenceEcritureEtalon(std::uint8_t etat, const std::string& enregistrement);
-
-// Zeroing the sensor of the identified console. A byte-family console whose
-// firmware is older than "01.04" cannot: the warning text comes back instead.
-struct RemiseAZero {
-    std::vector<Etape> etapes;
-    std::string avertissement;
-};
-RemiseAZero SequenceRemiseAZero(TypeDeConsole type, const std::string& version);
 
 }  // namespace qrv

@@ -52,7 +52,6 @@ public:
     const Liaison& Etat() const { return liaison_; }
     bool Connecte() const { return liaison_.Connecte; }
     double PressionActuelle() const { return liaison_.PressionActuelle; }
-    bool EstConsoleNG() const { return liaison_.EstConsoleNG(); }
     bool PortOuvert() const { return transport_->EstOuvert(); }
     // The device the link waits for while its port cannot be opened; empty
     // once it is open (or before the link was opened).

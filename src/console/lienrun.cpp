@@ -9,7 +9,6 @@ namespace qrv {
 void BrancheRun(TLiaisonConsole& liaison, RecepteurRun& run, QObject* contexte) {
     LiaisonRun lien;
     lien.connecte = [&liaison] { return liaison.Connecte(); };
-    lien.consoleNG = [&liaison] { return liaison.EstConsoleNG(); };
     lien.console = [&liaison]() -> std::optional<ValeursConsole> {
         if (!liaison.Connecte()) return std::nullopt;
         return liaison.Etat().Console;

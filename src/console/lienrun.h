@@ -20,7 +20,6 @@ class TLiaisonConsole;
 // What a run needs of the console link.
 struct LiaisonRun {
     std::function<bool()> connecte = [] { return false; };
-    std::function<bool()> consoleNG = [] { return false; };
     // The identity of the console, nullopt while the link is down.
     std::function<std::optional<ValeursConsole>()> console = [] { return std::nullopt; };
     std::function<void(std::string_view)> envoie = [](std::string_view) {};

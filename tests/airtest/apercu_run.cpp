@@ -25,7 +25,6 @@ struct Banc {
     LiaisonRun Lien() {
         LiaisonRun l;
         l.connecte = [this] { return connecte; };
-        l.consoleNG = [] { return true; };
         return l;
     }
     Banc() {

@@ -34,7 +34,7 @@ struct Banc {
         test.PressionDepart = p0;
         test.ChutePression = dp;
         test.DureeTest = T;
-        options.consoleNG = ng;
+        options.console = DescriptionDe(ng ? TypeDeConsole::BPNG : TypeDeConsole::BP);
         options.modeDebug = debug;
         options.horloge = [] { return kEssai; };
         run = std::make_unique<DeroulementAir>(test, options);

@@ -39,12 +39,11 @@ class TestAssistRealiseTest : public QObject {
         test_.DureeTest = duree;
         LiaisonRun lien;
         lien.connecte = [this] { return connecte_; };
-        lien.consoleNG = [ng] { return ng; };
         lien.envoie = [this](std::string_view o) { envoye_ += o; };
         f_ = std::make_unique<TAssistRealiseTestForm>(d_, std::move(lien));
         f_->FixeHorloge([this] { return t_; });
         OptionsRun options;
-        options.consoleNG = ng;
+        options.console = DescriptionDe(ng ? TypeDeConsole::BPNG : TypeDeConsole::BP);
         options.stabilisationS = 10;
         options.horloge = [] { return Instant{2026, 12, 12, 10, 30, 0}; };
         f_->FormShow(test_, std::move(options));
@@ -109,6 +108,21 @@ private slots:
         Ticks(3, 10);
         QVERIFY(!f_->Urgence()->isVisible());
         QVERIFY(!f_->isVisible());
+    }
+
+    // Going on before the stabilisation's end asks first, and Enter answers
+    // No: the run stays in its stabilisation.
+    void skippingTheStabilisationDefaultsToNo() {
+        Montre();
+        f_->BtnStabilisationClick();
+        Ticks(2, 50);
+        Ticks(5, 110);
+        QCOMPARE(f_->Run()->Page(), 1);
+        f_->SuivantClick();
+        QCOMPARE(d_.messages.size(), 1);
+        QCOMPARE(d_.messages[0].parDefaut, Bouton::Non);
+        QCOMPARE(f_->Run()->Page(), 1);
+        QVERIFY(f_->Run()->PhaseEssai() < 4);
     }
 
     void stopInterrupts() {

@@ -45,7 +45,7 @@ private slots:
         test.ChutePression = "15";
         test.DureeTest = "2";
         OptionsRun o;
-        o.consoleNG = liaison.EstConsoleNG();
+        o.console = liaison.Etat().Description();
         o.stabilisationS = 1;
         run.FormShow(test, o);
         run.show();

@@ -251,3 +251,28 @@ TEST(Sequences, ZeroingByTypeAndFirmware) {
               "La version actuelle du firmware de la console ne supporte pas cette fonction.\n Version actuelle : "
               "01.03\n Version minimum : 01.04");
 }
+
+// The table of console types: one row per type, found by its name as the
+// program prints it, by the probe state of the link's cycle; only the byte
+// family is driven by a run's orders.
+TEST(TypesConsole, OneRowPerTypeFoundByNameAndProbe) {
+    struct Cas { TypeDeConsole type; const char* nom; int etatSonde; bool pilotee; };
+    const Cas cas[] = {{TypeDeConsole::BP, "BP", 10, false},
+                       {TypeDeConsole::HP, "HP", 12, false},
+                       {TypeDeConsole::BPNG, "BP/NG", 11, true},
+                       {TypeDeConsole::HPNG, "HP/NG", 13, true}};
+    for (const auto& c : cas) {
+        const DescriptionConsole& d = DescriptionDe(c.type);
+        EXPECT_EQ(d.type, c.type) << c.nom;
+        EXPECT_STREQ(NomDuType(c.type), c.nom);
+        EXPECT_EQ(TypeDeNom(c.nom), &d) << c.nom;
+        EXPECT_EQ(TypeSondeEn(static_cast<std::uint8_t>(c.etatSonde)), &d) << c.nom;
+        EXPECT_EQ(d.piloteeParOrdres, c.pilotee) << c.nom;
+    }
+    EXPECT_EQ(TypesDeConsole().size(), 5u);
+    EXPECT_STREQ(NomDuType(TypeDeConsole::Aucun), "");
+    EXPECT_FALSE(DescriptionDe(TypeDeConsole::Aucun).piloteeParOrdres);
+    for (const char* inconnu : {"", "NG", "BPNG", "bp", "BP/"}) EXPECT_EQ(TypeDeNom(inconnu), nullptr) << inconnu;
+    for (int etat : {0, 1, 9, 14, 19, 20}) EXPECT_EQ(TypeSondeEn(static_cast<std::uint8_t>(etat)), nullptr) << etat;
+    EXPECT_EQ(DernierEtatSonde(), 13);
+}
