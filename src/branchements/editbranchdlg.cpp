@@ -68,6 +68,8 @@ TBranchTestModifDlg::TBranchTestModifDlg(Dialogues& dialogues, QWidget* parent) 
     disposition->addWidget(groupe);
     disposition->addWidget(boutons);
     setFixedSize(sizeHint());
+    ChampDecimal(longueur_);
+    ChampDecimal(diametre_);
     FiltreSaisieCp1252(this);
 }
 

@@ -60,10 +60,17 @@ struct LigneDeCommande {
         if (it == valeurs.end()) return std::nullopt;
         return it->second.front();
     }
-    const std::vector<std::string>& Toutes(std::string_view nom) const {
-        static const std::vector<std::string> aucune;
+    // A number as a French operator types it: "2,5" is 2.5, as in the forms.
+    std::optional<std::string> Nombre(std::string_view nom) const {
+        std::optional<std::string> v = Valeur(nom);
+        if (v) std::replace(v->begin(), v->end(), ',', '.');
+        return v;
+    }
+    std::vector<std::string> Nombres(std::string_view nom) const {
         const auto it = valeurs.find(nom);
-        return it == valeurs.end() ? aucune : it->second;
+        std::vector<std::string> v = it == valeurs.end() ? std::vector<std::string>{} : it->second;
+        for (std::string& n : v) std::replace(n.begin(), n.end(), ',', '.');
+        return v;
     }
     bool Drapeau(std::string_view nom) const { return drapeaux.contains(nom); }
 };
@@ -108,9 +115,9 @@ LigneDeCommande LitLigne(const std::vector<std::string>& args, std::initializer_
 OptionsAir LitOptions(const std::vector<std::string>& args) {
     LigneDeCommande l = LitLigne(args, {"--type", "--diametre", "--materiau", "--p0", "--dp"}, {},
                                  {"--impregnation", "--json"});
-    const std::optional<std::string> type = l.Valeur("--type"), diametre = l.Valeur("--diametre"),
-                                     materiau = l.Valeur("--materiau"), p0 = l.Valeur("--p0"),
-                                     chute = l.Valeur("--dp");
+    const std::optional<std::string> type = l.Valeur("--type"), diametre = l.Nombre("--diametre"),
+                                     materiau = l.Valeur("--materiau"), p0 = l.Nombre("--p0"),
+                                     chute = l.Nombre("--dp");
     if (!type) throw ErreurUsage{"en1610 air needs --type"};
     if (!diametre) throw ErreurUsage{"en1610 air needs --diametre"};
     if (!materiau) throw ErreurUsage{"en1610 air needs --materiau"};
@@ -227,11 +234,11 @@ OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
                  {"--branche"}, {"--json"});
     OptionsEau o;
     const std::optional<std::string> type = l.Valeur("--type"), methode = l.Valeur("--methode"),
-                                     longueur = l.Valeur("--longueur"), cotes = l.Valeur("--cotes");
+                                     longueur = l.Nombre("--longueur"), cotes = l.Nombre("--cotes");
     if (!type) throw ErreurUsage{"en1610 eau needs --type"};
     if (!methode) throw ErreurUsage{"en1610 eau needs --methode"};
     if (!longueur) throw ErreurUsage{"en1610 eau needs --longueur"};
-    o.diametre = l.Valeur("--diametre");
+    o.diametre = l.Nombre("--diametre");
     if (o.diametre.has_value() == cotes.has_value()) throw ErreurUsage{"en1610 eau needs --diametre or --cotes"};
 
     o.genre = &LitType(*type, Milieu::Eau);
@@ -248,7 +255,7 @@ OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
         o.coteA = cotes->substr(0, x);
         if (x != std::string::npos) o.coteB = cotes->substr(x + 1);
     }
-    const std::vector<std::string>& branches = l.Toutes("--branche");
+    const std::vector<std::string> branches = l.Nombres("--branche");
     if (branches.size() > static_cast<std::size_t>(kNbBranchementsMax))
         throw ErreurUsage{"--branche: at most " + std::to_string(kNbBranchementsMax) + " branches"};
     for (const std::string& b : branches) {
@@ -257,7 +264,7 @@ OptionsEau LitOptionsEau(const std::vector<std::string>& args) {
         o.branches.emplace_back(b.substr(0, deuxPoints), b.substr(deuxPoints + 1));
     }
     o.nbBranchements = l.Valeur("--nb-branchements").value_or(std::to_string(o.branches.size()));
-    o.mesure = l.Valeur("--mesure");
+    o.mesure = l.Nombre("--mesure");
     o.json = l.Drapeau("--json");
     return o;
 }

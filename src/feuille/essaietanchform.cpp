@@ -271,6 +271,7 @@ void TEssaiEtanchForm::Construit() {
     cadre->setContentsMargins(0, 0, 0, 0);
     cadre->addWidget(defilement);
 
+    for (QLineEdit* nombre : {longTotal_, long_, diam_, coteA_, coteB_, editProfNappe_}) ChampDecimal(nombre);
     FiltreSaisieCp1252(this);
 }
 

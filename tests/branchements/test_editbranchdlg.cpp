@@ -101,7 +101,8 @@ private slots:
 
     // Double-click = "Modifier": a length that is no number is refused with
     // the message and the dialog stays; a good one is written back with the
-    // distance 0 and the position 12h. Cancel of the list keeps the test.
+    // distance 0 and the position 12h, a decimal comma as a point. Cancel of
+    // the list keeps the test.
     void ModifierParDoubleClic() {
         TTest t = AvecBranches(1);
         TEditBranchDlg dlg(d_);
@@ -116,7 +117,7 @@ private slots:
                 QVERIFY(b->isVisible());
                 QCOMPARE(d_.Dernier(), QStringLiteral("La valeur de la longueur n'est pas correcte !"));
                 e->selectAll();
-                QTest::keyClicks(e, QStringLiteral("4.5"));
+                QTest::keyClicks(e, QStringLiteral("4,5"));  // a French keyboard's decimal comma
                 QTest::keyClick(b, Qt::Key_Return);
             });
             auto* grille = C<QTableWidget>(&dlg, "SGBranch");

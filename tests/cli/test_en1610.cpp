@@ -250,6 +250,29 @@ TEST(En1610Eau, JsonComplet) {
               "}\n");
 }
 
+// A number typed with a French decimal comma reads as with a point.
+TEST(En1610, VirguleDecimale) {
+    const struct {
+        bool eau;
+        std::vector<std::string> virgule, point;
+    } cas[] = {
+        {false, {"--type=regard", "--diametre=800,5", "--materiau=PVC"}, {"--type=regard", "--diametre=800.5", "--materiau=PVC"}},
+        {false, {"--type=canalisation", "--diametre=300", "--materiau=PVC", "--p0=-99,5", "--dp=7,5"},
+         {"--type=canalisation", "--diametre=300", "--materiau=PVC", "--p0=-99.5", "--dp=7.5"}},
+        {true,
+         {"--type=canalisation", "--methode=4 METRES C.E", "--longueur=50,5", "--cotes=300,5x200", "--branche=160:2,5",
+          "--mesure=8,5"},
+         {"--type=canalisation", "--methode=4 METRES C.E", "--longueur=50.5", "--cotes=300.5x200", "--branche=160:2.5",
+          "--mesure=8.5"}},
+    };
+    for (const auto& c : cas) {
+        const Sortie v = c.eau ? ExecuteEau(c.virgule) : Execute(c.virgule);
+        const Sortie p = c.eau ? ExecuteEau(c.point) : Execute(c.point);
+        EXPECT_EQ(v.statut, cli::kSucces) << v.erreurs;
+        EXPECT_EQ(v.sortie, p.sortie);
+    }
+}
+
 TEST(En1610Eau, Texte) {
     const Sortie s = ExecuteEau({"--type=regard", "--methode=METHODE W", "--longueur=3", "--diametre=1000",
                                  "--mesure=4.08"});

@@ -375,6 +375,23 @@ private slots:
         QCOMPARE(t.Observations, (TMaStringList{"fissure", "à reprendre"}));
     }
 
+    // A French decimal comma typed in a length or a side reaches the record
+    // as a point.
+    void decimalCommaIsStoredAsAPoint() {
+        TTest& t = Montre("TEST A L'AIR DE CANALISATION");
+        t.SousNappe = 1;
+        const std::pair<const char*, std::string TTest::*> champs[] = {
+            {"LongTotal", &TTest::LongueurTotale}, {"Long", &TTest::LongueurTestee}, {"CoteA", &TTest::CoteA},
+            {"CoteB", &TTest::CoteB},              {"EditProfNappe", &TTest::ProfNappe}};
+        for (const auto& [nom, champ] : champs) {
+            auto* e = C<QLineEdit>(f_.get(), nom);
+            e->setEnabled(true);
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("2,5"));
+            QCOMPARE(t.*champ, std::string("2.5"));
+        }
+    }
+
     // The diameter has no change event: it goes with the next store.
     void diameterWaitsForNextStore() {
         TTest& t = Montre("TEST A L'AIR DE CANALISATION");
