@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config                  # the toolchain
+  cmake ninja-build g++ pkg-config lld              # the toolchain (lld: the fast linker)
   qt6-base-dev qt6-svg-dev qt6-serialport-dev       # windows, printing, icons, serial port
   qt6-qpa-plugins                                   # the X11 platform plugin of the windows
   qt6-translations-l10n                             # Qt's own dialogs and buttons in French
