@@ -7,10 +7,11 @@
 
 #include "dialogues.h"
 #include "impressiondlg.h"
+#include "imprimante.h"
+#include "planpages.h"
 #include "progression.h"
 #include "qtexte.h"
 #include "rapport.h"
-#include "superprint.h"
 
 namespace qrv {
 namespace {
@@ -40,40 +41,24 @@ void ImprimanteSansSelection(QPrinter& imprimante) {
     moteur->setProperty(kOptionsCups, gardees);
 }
 
-// The engine on the open dossier, its settings and the printer.
-void Prepare(TSuperPrint& sp, ContexteImpression& c, TCible cible) {
-    sp.Cible = cible;
-    sp.Imprimante = &c.imprimante;
-    sp.Rapport = &c.rapport;
-    sp.Parametres = &c.reglages;
-    sp.DossierProgramme = c.dossierProgramme;
-}
-
 // Step 1: the number of pages, laid out with the printer's metrics as the
 // preview shows them.
 int CompteLesPages(ContexteImpression& c) {
-    TSuperPrint sp;
-    Prepare(sp, c, cibleApercu);
-    sp.MajMetrique();
-    sp.Paginer();
-    return sp.NbPages();
+    MetriqueImprimante(c.imprimante);
+    return static_cast<int>(PlanDesPages(c.rapport).size());
 }
 
 bool Imprime(ContexteImpression& c, const TImpressionDlg& dlg, int nbPages, Progression& progression) {
-    TSuperPrint sp;
-    Prepare(sp, c, cibleImprimante);
-    sp.DessinePage = [](TSuperPrint& s, int n) { return s.DessinerPage(n); };
-    sp.Pagine = [](TSuperPrint& s) { s.Paginer(); };
-    sp.OrdreInverse = dlg.OrdreInverse;
-    sp.PremiereImprimee = dlg.Tout() ? 1 : dlg.DePage;
-    sp.DerniereImprimee = dlg.Tout() ? nbPages : dlg.APage;
-    sp.TitreTravail = TitreTravailImpression(c.rapport.NomFichier);
-    sp.Zoom = 1.0;
-    sp.NbCopies = dlg.Copies;
-    sp.MargeGauche = c.rapport.MargeGauche;
-    sp.MargeHaute = c.rapport.MargeHaute;
+    const TravailRapport travail{.rapport = c.rapport,
+                                 .reglages = c.reglages,
+                                 .dossierProgramme = c.dossierProgramme,
+                                 .premiere = dlg.Tout() ? 1 : dlg.DePage,
+                                 .derniere = dlg.Tout() ? nbPages : dlg.APage,
+                                 .copies = dlg.Copies,
+                                 .ordreInverse = dlg.OrdreInverse,
+                                 .titre = TitreTravailImpression(c.rapport.NomFichier)};
     ImprimanteSansSelection(c.imprimante);
-    return sp.Imprimer(progression);
+    return ImprimeSurImprimante(travail, c.imprimante, progression);
 }
 
 }  // namespace

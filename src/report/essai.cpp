@@ -1,6 +1,7 @@
 // The result page of one test: identification, characteristics, protocol
 // and measured values, site conditions, observations, curve and verdict.
 
+#include "pages.h"
 #include "rapport.h"
 #include "reglages.h"
 #include "superprint.h"
@@ -54,14 +55,14 @@ void Titres(TSuperPrint& sp, const std::string& numDossier, int i) {
     sp.EcrireTexte(sp.PosX(950), sp.PosY(190), "TEST D'ÉTANCHÉITÉ N° " + std::to_string(i));
 }
 
-void Identification(TSuperPrint& sp, const TRapport& r, const TTest& t, const Reglages* reglages) {
+void Identification(TSuperPrint& sp, const TRapport& r, const TTest& t, const Reglages& reglages) {
     std::vector<std::pair<std::string, std::string>> gauche = {{"Date de l'inspection : ", t.DateTest}};
     if (r.AvecHeure) gauche.push_back({"Heure de l'inspection : ", t.HeureTest});
     gauche.insert(gauche.end(), {{"Commune : ", t.Commune}, {"Rue : ", t.Adresse}, {"Entreprise T.P. : ", r.Cartouche.Entreprise}});
     const std::pair<std::string, std::string> droite[] = {
         {"Numéro de console : ", t.NumConsole}, {"Numéro de capteur : ", t.NumCapteur},
         {"Etalonnage le : ", t.DateEtalonnage}, {"Opérateur : ", t.Operateur},
-        {"Organisme d'inspection : ", reglages ? reglages->Organisme : Reglages().Organisme}};
+        {"Organisme d'inspection : ", reglages.Organisme}};
     sp.HauteurDePolice(sp.HauteurPolice(46));
     sp.StylePolice(true, false);
     sp.Alignement(AlignH::Gauche);
@@ -218,30 +219,31 @@ void Resultat(TSuperPrint& sp, const TTest& t) {
 
 }  // namespace
 
-void TSuperPrint::DessinerEssai(int i, int n) {
-    const TTest& t = Rapport->Test(i);
-    Titres(*this, Rapport->Cartouche.NumDossier, i);
-    Identification(*this, *Rapport, t, Parametres);
-    Filets(*this);
-    HauteurDePolice(HauteurPolice(46));
-    StylePolice(true, false);
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(950), PosY(650), TitreEssai(t));
-    HauteurDePolice(HauteurPolice(36));
-    Alignement(AlignH::Gauche);
-    Colonnes col{*this};
+void DessineEssai(TSuperPrint& sp, const TRapport& rapport, const Reglages& reglages, const PageDuPlan& page) {
+    const int i = page.entree.parametre;
+    const TTest& t = rapport.Test(i);
+    Titres(sp, rapport.Cartouche.NumDossier, i);
+    Identification(sp, rapport, t, reglages);
+    Filets(sp);
+    sp.HauteurDePolice(sp.HauteurPolice(46));
+    sp.StylePolice(true, false);
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(950), sp.PosY(650), TitreEssai(t));
+    sp.HauteurDePolice(sp.HauteurPolice(36));
+    sp.Alignement(AlignH::Gauche);
+    Colonnes col{sp};
     const int c = Caracteristiques(col, t);
     AmeneeAir(col, t);
     Protocole(col, t);
     Deroulement(col, t);
     Site(col, t);
-    if (c > 0) Separateur(*this, col.yg);
+    if (c > 0) Separateur(sp, col.yg);
     Observations(col, t);
-    DessinerCourbe(t, Rect(PosX(50), PosY(1900), PosX(1850), PosY(2650)));
-    Resultat(*this, t);
-    if (!Rapport->Cartouche.Logo.empty())
-        DessinerImage(CheminLogo(Rapport->Cartouche.Logo), Rect(PosX(0), PosY(50), PosX(250), PosY(260)));
-    DessinerPied(n);
+    sp.DessinerCourbe(t, Rect(sp.PosX(50), sp.PosY(1900), sp.PosX(1850), sp.PosY(2650)));
+    Resultat(sp, t);
+    if (!rapport.Cartouche.Logo.empty())
+        sp.DessinerImage(sp.CheminImage(rapport.Cartouche.Logo), Rect(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
+    DessinePied(sp, rapport, page);
 }
 
 }  // namespace qrv

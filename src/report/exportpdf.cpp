@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "fichiersur.h"
+#include "imprimer.h"
 #include "rapport.h"
-#include "superprint.h"
 
 namespace qrv {
 
@@ -17,24 +17,16 @@ bool ExporteRapportPdf(TRapport& rapport, const Reglages& reglages, const std::s
                                  " : c'est le dossier dont le rapport est issu.");
     if (std::string raison; !CibleInscriptible(demande.fichier, raison))
         throw std::runtime_error("Impossible d'écrire le fichier " + demande.fichier + " : " + raison + ".");
-    TSuperPrint sp;
-    sp.Rapport = &rapport;
-    sp.Parametres = &reglages;
-    sp.DossierProgramme = dossierProgramme;
-    sp.Cible = ciblePdf;
-    sp.NbCopies = 1;
-    sp.OrdreInverse = false;
-    sp.Zoom = 1.0;
-    sp.MargeGauche = rapport.MargeGauche;
-    sp.MargeHaute = rapport.MargeHaute;
-    sp.PremiereImprimee = demande.premiere;
-    sp.DerniereImprimee = demande.derniere;
-    sp.FichierPdf = demande.fichier;
-    sp.AuteurPdf = demande.auteur;
-    sp.TitrePdf = demande.titre;
-    sp.DessinePage = [](TSuperPrint& s, int n) { return s.DessinerPage(n); };
-    sp.Pagine = [](TSuperPrint& s) { s.Paginer(); };
-    return sp.Imprimer(progression);
+    const TravailRapport travail{.rapport = rapport,
+                                 .reglages = reglages,
+                                 .dossierProgramme = dossierProgramme,
+                                 .premiere = demande.premiere,
+                                 .derniere = demande.derniere,
+                                 .copies = 1,
+                                 .ordreInverse = false,
+                                 .titre = demande.titre,
+                                 .auteur = demande.auteur};
+    return ImprimeEnPdf(travail, demande.fichier, progression);
 }
 
 }  // namespace qrv

@@ -1,6 +1,7 @@
 // The cover page: title, the job site's identification, the counts of tests
 // and anomalies, the remarks, the signature boxes and the logo.
 
+#include "pages.h"
 #include "rapport.h"
 #include "reglages.h"
 #include "superprint.h"
@@ -66,7 +67,7 @@ void Etiquettes(TSuperPrint& sp, const Lignes& l) {
     l.Cadre(20, 1890, 18, 23);
 }
 
-void Signatures(TSuperPrint& sp, const Lignes& l, int nb, const Reglages* reglages) {
+void Signatures(TSuperPrint& sp, const Lignes& l, int nb, const Reglages& r) {
     const auto boite = [&](int xTexte, int x1, int x2, const std::string& qui) {
         l.Label(xTexte, 24, qui);
         l.Label(xTexte, 26, "Visa :");
@@ -74,8 +75,6 @@ void Signatures(TSuperPrint& sp, const Lignes& l, int nb, const Reglages* reglag
         sp.Cadre(sp.PosX(x1), sp.PosY(790) + 24 * l.g, sp.PosX(x2), l.Y(30));
         sp.LargeurStylo(1);
     };
-    const Reglages defaut;
-    const Reglages& r = reglages ? *reglages : defaut;
     if (nb >= 3) boite(50, 20, 620, "Dossier établi par : " + r.NomEtabli);
     if (nb >= 2) boite(685, 655, 1255, "Dossier vérifié par : " + r.NomVerifie);
     boite(1320, 1290, 1890, "Dossier approuvé par : " + r.NomApprouve);
@@ -128,27 +127,27 @@ void Valeurs(TSuperPrint& sp, const Lignes& l, const TRapport& r) {
 
 }  // namespace
 
-void TSuperPrint::DessinerPageGarde(int n) {
-    const TCartouche& c = Rapport->Cartouche;
-    Titre(*this, c);
-    HauteurDePolice(HauteurPolice(47));
-    StylePolice(false, false);
-    CouleurPolice(kNoir);
-    Alignement(AlignH::Gauche);
-    const Lignes l{*this, HauteurTexte("Hg") + LongY(5)};
-    Etiquettes(*this, l);
-    Signatures(*this, l, Rapport->NbSignatures, Parametres);
-    Mentions(*this, l);
-    Valeurs(*this, l, *Rapport);
-    CouleurStylo(kNoir);
-    LargeurStylo(1);
+void DessinePageGarde(TSuperPrint& sp, const TRapport& rapport, const Reglages& reglages, const PageDuPlan& page) {
+    const TCartouche& c = rapport.Cartouche;
+    Titre(sp, c);
+    sp.HauteurDePolice(sp.HauteurPolice(47));
+    sp.StylePolice(false, false);
+    sp.CouleurPolice(kNoir);
+    sp.Alignement(AlignH::Gauche);
+    const Lignes l{sp, sp.HauteurTexte("Hg") + sp.LongY(5)};
+    Etiquettes(sp, l);
+    Signatures(sp, l, rapport.NbSignatures, reglages);
+    Mentions(sp, l);
+    Valeurs(sp, l, rapport);
+    sp.CouleurStylo(kNoir);
+    sp.LargeurStylo(1);
     if (!c.Logo.empty()) {
         // Room is left at the top right for the accreditation logo.
         const int decalage = c.Cofrac ? 0 : 100;
-        DessinerImage(CheminLogo(c.Logo),
-                      Rect(PosX(170 + decalage), PosY(50), PosX(1570 + decalage), PosY(470)));
+        sp.DessinerImage(sp.CheminImage(c.Logo),
+                         Rect(sp.PosX(170 + decalage), sp.PosY(50), sp.PosX(1570 + decalage), sp.PosY(470)));
     }
-    DessinerPied(n);
+    DessinePied(sp, rapport, page);
 }
 
 }  // namespace qrv

@@ -1,66 +1,67 @@
 // The footer of every page: the company's header lines, the document
 // reference, the page number and, for accredited dossiers, the COFRAC block.
 
+#include "pages.h"
 #include "rapport.h"
 #include "superprint.h"
 
 namespace qrv {
 
 namespace {
-QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
-}  // namespace
 
-void TSuperPrint::DessinerPied(int n) {
-    CouleurStylo(kNoir);
-    StyleStylo(StyleTrait::Plein);
-    CouleurBrosse(kGrisClair);
-    BrossePleine(false);
-    NomPolice("Times New Roman");
-    HauteurDePolice(HauteurPolice(41));
-    StylePolice(false, false);
-    CouleurPolice(kBleuCiel);
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(900), PosY(2660), Rapport->Entete1);
-    EcrireTexte(PosX(900), PosY(2700), Rapport->Entete2);
-    EcrireTexte(PosX(900), PosY(2740), Rapport->Entete3);
-    Alignement(AlignH::Gauche);
-    EcrireTexte(PosX(0), PosY(2740), "Rivo T 6-04 version 1 du 18/02/11");
-    HauteurDePolice(HauteurPolice(46));
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(1800), PosY(2740),
-                "Page : " + std::to_string(NumeroImprime(n)) + "/" + std::to_string(TotalImprime()));
-    CouleurPolice(kNoir);
-    if (Rapport->Cartouche.Cofrac && !Rapport->Cartouche.LogoSuppl.empty()) DessineBlocCofrac(n);
-}
+QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
 
 // On the page printed as number 1 the logo stands at the top right with the
 // mentions under it; on every other page it sits at the bottom left.
-void TSuperPrint::DessineBlocCofrac(int n) {
-    const TCartouche& c = Rapport->Cartouche;
-    const bool premiere = NumeroImprime(n) == 1;
-    if (premiere) DessinerJpeg(c.LogoSuppl, Rect(PosX(1850) - LongX(193), PosY(0), PosX(1850), PosY(300)));
-    else DessinerJpeg(c.LogoSuppl, Rect(PosX(0), PosY(2650), PosX(102), PosY(2810)));
+void DessineBlocCofrac(TSuperPrint& sp, const TCartouche& c, bool premiere) {
+    if (premiere) sp.DessinerJpeg(c.LogoSuppl, Rect(sp.PosX(1850) - sp.LongX(193), sp.PosY(0), sp.PosX(1850), sp.PosY(300)));
+    else sp.DessinerJpeg(c.LogoSuppl, Rect(sp.PosX(0), sp.PosY(2650), sp.PosX(102), sp.PosY(2810)));
     if (c.MentionsCofrac.empty()) return;
-    NomPolice("Arial");
-    StylePolice(true, false);
-    HauteurDePolice(HauteurPolice(premiere ? 25 : 16));
-    const int h = HauteurTexte("Ag");
+    sp.NomPolice("Arial");
+    sp.StylePolice(true, false);
+    sp.HauteurDePolice(sp.HauteurPolice(premiere ? 25 : 16));
+    const int h = sp.HauteurTexte("Ag");
     const std::string accreditation = "ACCREDITATION N° " + c.NumAccreditation;
     const int nb = static_cast<int>(c.MentionsCofrac.size());
     if (premiere) {
-        Alignement(AlignH::Centre);
-        const int x = PosX(1850) - LongX(96);
-        EcrireTexte(x, PosY(300), accreditation);
-        for (int i = 0; i < nb; ++i) EcrireTexte(x, PosY(300) + (i + 1) * h, c.MentionsCofrac[i]);
+        sp.Alignement(AlignH::Centre);
+        const int x = sp.PosX(1850) - sp.LongX(96);
+        sp.EcrireTexte(x, sp.PosY(300), accreditation);
+        for (int i = 0; i < nb; ++i) sp.EcrireTexte(x, sp.PosY(300) + (i + 1) * h, c.MentionsCofrac[i]);
     } else {
-        Alignement(AlignH::Gauche);
-        const int x = PosX(112);
-        for (int i = 0; i < nb; ++i) EcrireTexte(x, PosY(2800) - (nb - i) * h, c.MentionsCofrac[i]);
-        EcrireTexte(x, PosY(2800) - (nb + 1) * h, accreditation);
+        sp.Alignement(AlignH::Gauche);
+        const int x = sp.PosX(112);
+        for (int i = 0; i < nb; ++i) sp.EcrireTexte(x, sp.PosY(2800) - (nb - i) * h, c.MentionsCofrac[i]);
+        sp.EcrireTexte(x, sp.PosY(2800) - (nb + 1) * h, accreditation);
     }
-    NomPolice("Times New Roman");
-    StylePolice(false, false);
-    Alignement(AlignH::Gauche);
+    sp.NomPolice("Times New Roman");
+    sp.StylePolice(false, false);
+    sp.Alignement(AlignH::Gauche);
+}
+
+}  // namespace
+
+void DessinePied(TSuperPrint& sp, const TRapport& r, const PageDuPlan& page) {
+    const int numero = NumeroImprime(page.numero, r.PremierePage), total = NumeroImprime(page.nbPages, r.PremierePage);
+    sp.CouleurStylo(kNoir);
+    sp.StyleStylo(StyleTrait::Plein);
+    sp.CouleurBrosse(kGrisClair);
+    sp.BrossePleine(false);
+    sp.NomPolice("Times New Roman");
+    sp.HauteurDePolice(sp.HauteurPolice(41));
+    sp.StylePolice(false, false);
+    sp.CouleurPolice(kBleuCiel);
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(900), sp.PosY(2660), r.Entete1);
+    sp.EcrireTexte(sp.PosX(900), sp.PosY(2700), r.Entete2);
+    sp.EcrireTexte(sp.PosX(900), sp.PosY(2740), r.Entete3);
+    sp.Alignement(AlignH::Gauche);
+    sp.EcrireTexte(sp.PosX(0), sp.PosY(2740), "Rivo T 6-04 version 1 du 18/02/11");
+    sp.HauteurDePolice(sp.HauteurPolice(46));
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(1800), sp.PosY(2740), "Page : " + std::to_string(numero) + "/" + std::to_string(total));
+    sp.CouleurPolice(kNoir);
+    if (r.Cartouche.Cofrac && !r.Cartouche.LogoSuppl.empty()) DessineBlocCofrac(sp, r.Cartouche, numero == 1);
 }
 
 }  // namespace qrv

@@ -17,8 +17,11 @@
 #include <cstdlib>
 
 #include "echellecourbe.h"
+#include "imprimante.h"
+#include "pages.h"
 #include "rapport.h"
 #include "reglages.h"
+#include "surfaceqt.h"
 
 namespace qrv {
 
@@ -100,6 +103,12 @@ private:
     bool& drapeau_;
 };
 
+// The engine lets go of the page's surface however the drawing ends.
+struct SurfaceDuDessin {
+    TSuperPrint& moteur;
+    ~SurfaceDuDessin() { moteur.LacheSurface(); }
+};
+
 QToolButton* BoutonRapide(QWidget* parent, const char* nom, const QString& texte, const QString& bulle) {
     auto* b = new QToolButton(parent);
     b->setObjectName(nom);
@@ -146,12 +155,11 @@ QRect GeometrieInitiale(const QRect& disponible, const QSize& cadre) {
 
 TPreviewProForm::TPreviewProForm(TRapport& rapport, const Reglages& reglages, std::string dossierProgramme,
                                  QPrinter& imprimante, QWidget* parent)
-    : QDialog(parent), rapport_(rapport) {
-    moteur_.Cible = cibleApercu;
-    moteur_.Rapport = &rapport_;
-    moteur_.Parametres = &reglages;
-    moteur_.DossierProgramme = std::move(dossierProgramme);
-    moteur_.Imprimante = &imprimante;
+    : QDialog(parent),
+      rapport_(rapport),
+      reglages_(reglages),
+      imprimante_(imprimante),
+      moteur_(std::move(dossierProgramme)) {
     ConstruitInterface();
 }
 
@@ -163,7 +171,17 @@ void TPreviewProForm::ConstruitInterface() {
     setSizeGripEnabled(false);
     setMinimumSize(400, 300);
     resize(kLargeur, kHauteur);
+    ConstruitOutils();
+    ConstruitPage();
+    ConstruitArbre();
+    ConstruitSeparateur();
+    ConstruitBarreEtat();
+    Dispose();
+    Connecte();
+}
 
+// The toolbar: Quitter, Imprimer..., Zoom x2.
+void TPreviewProForm::ConstruitOutils() {
     panelOutils_ = new QWidget(this);
     panelOutils_->setObjectName("PanelOutils");
     panelOutils_->setFixedHeight(kHauteurOutils);
@@ -179,7 +197,10 @@ void TPreviewProForm::ConstruitInterface() {
     outils->addWidget(btnConfigImpr_);
     outils->addWidget(btnZoom_);
     outils->addStretch(1);
+}
 
+// The scroll box, and in what it scrolls the paper and the page image.
+void TPreviewProForm::ConstruitPage() {
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
     scrollBox_->setFrameShape(QFrame::NoFrame);
@@ -197,7 +218,10 @@ void TPreviewProForm::ConstruitInterface() {
     scrollBox_->setWidget(fond_);
     // The paper and the image are placed by PaintPage, not by a layout.
     scrollBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+// The tree of the pages.
+void TPreviewProForm::ConstruitArbre() {
     treePage_ = new QTreeWidget(this);
     treePage_->setObjectName("TreePage");
     treePage_->setHeaderHidden(true);
@@ -209,7 +233,10 @@ void TPreviewProForm::ConstruitInterface() {
     // Long titles scroll sideways rather than being cut.
     treePage_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treePage_->header()->setStretchLastSection(false);
+}
 
+// The page on the left, the tree on the right.
+void TPreviewProForm::ConstruitSeparateur() {
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName("Splitter");
     splitter_->setChildrenCollapsible(false);
@@ -220,11 +247,17 @@ void TPreviewProForm::ConstruitInterface() {
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({kLargeurDefilement, kLargeur - kLargeurDefilement - splitter_->handleWidth()});
+}
 
+void TPreviewProForm::ConstruitBarreEtat() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName("StatusBar");
     statusBar_->setSizeGripEnabled(true);
+}
 
+// The toolbar, the splitter and the status bar one above the other, and the
+// order of the Tab key.
+void TPreviewProForm::Dispose() {
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -236,7 +269,9 @@ void TPreviewProForm::ConstruitInterface() {
     setTabOrder(btnConfigImpr_, btnZoom_);
     setTabOrder(btnZoom_, scrollBox_);
     setTabOrder(scrollBox_, treePage_);
+}
 
+void TPreviewProForm::Connecte() {
     connect(btnQuitter_, &QToolButton::clicked, this, &QDialog::close);
     connect(btnConfigImpr_, &QToolButton::clicked, this, &TPreviewProForm::BtnConfigImprClick);
     connect(btnZoom_, &QToolButton::clicked, this, &TPreviewProForm::BtnZoomClick);
@@ -280,29 +315,29 @@ void TPreviewProForm::FormShow() {
     scrollBox_->horizontalScrollBar()->setValue(0);
     scrollBox_->verticalScrollBar()->setValue(0);
     pageCourante_ = 1;
-    moteur_.Cible = cibleApercu;
-    moteur_.Rapport = &rapport_;
-    moteur_.MajMetrique();
-    moteur_.Zoom = ZoomAjuste();
     btnZoom_->setChecked(false);
     pourcentage_ = 100;
     reliquatMolette_ = 0;
-    moteur_.Paginer();
+    // The pictures are read again, as the dossier may name others now.
+    moteur_.OublieImages();
+    pages_ = PlanDesPages(rapport_);
     ReconstruitArbre();
     PaintPage();
 }
 
+std::string TPreviewProForm::TitrePage(int n) const { return n >= 1 && n <= NbPages() ? pages_[n - 1].titre : ""; }
+
 void TPreviewProForm::ReconstruitArbre() {
     Reconstruction garde(treePage_, reconstruction_);
     treePage_->clear();
-    if (moteur_.NbPages() == 0) {
+    if (NbPages() == 0) {
         pageCourante_ = 0;
         return;
     }
     QList<QTreeWidgetItem*> noeuds;
-    noeuds.reserve(moteur_.NbPages());
-    for (int n = 1; n <= moteur_.NbPages(); ++n) {
-        const QString titre = QString::fromStdString(moteur_.TitrePage(n));
+    noeuds.reserve(NbPages());
+    for (int n = 1; n <= NbPages(); ++n) {
+        const QString titre = QString::fromStdString(TitrePage(n));
         noeuds << new QTreeWidgetItem(QStringList(titre));
         noeuds.back()->setToolTip(0, titre);
     }
@@ -328,31 +363,20 @@ void TPreviewProForm::BtnZoomClick() {
 
 void TPreviewProForm::FormResize() { PaintPage(); }
 
-// The print command; the preview keeps the page it shows, and its engine
-// returns to the preview of the open dossier however printing ended.
+// The print command, on an engine of its own: the preview keeps the page it
+// shows.
 void TPreviewProForm::BtnConfigImprClick() {
-    struct Retour {
-        TPreviewProForm& f;
-        ~Retour() {
-            f.moteur_.Cible = cibleApercu;
-            f.moteur_.Rapport = &f.rapport_;
-        }
-    } retour{*this};
     if (Imprime) Imprime();
 }
 
 int TPreviewProForm::LargeurLibre() const { return width() - treePage_->width(); }
 int TPreviewProForm::HauteurLibre() const { return height() - panelOutils_->height() - statusBar_->height(); }
 
-double TPreviewProForm::ZoomAjuste() const {
-    return CalculeMiseEnPage(moteur_.Metriques(), LargeurLibre(), HauteurLibre(), pourcentage_).zoom;
-}
-
 void TPreviewProForm::PaintPage() {
     if (!isVisible()) return;
-    moteur_.MajMetrique();
-    const MiseEnPageApercu mise = CalculeMiseEnPage(moteur_.Metriques(), LargeurLibre(), HauteurLibre(), pourcentage_);
-    moteur_.Zoom = mise.zoom;
+    const Metrique metrique = MetriqueImprimante(imprimante_);
+    const MiseEnPageApercu mise = CalculeMiseEnPage(metrique, LargeurLibre(), HauteurLibre(), pourcentage_);
+    moteur_.FixeConversions(ConversionsTravail(metrique, rapport_, reglages_, mise.zoom));
     shPage_->setGeometry(mise.papier);
     pbPage_->setGeometry(mise.imprimable);
     // The scroll box scrolls over the paper centred in what it scrolls.
@@ -376,9 +400,9 @@ void TPreviewProForm::PaintPage() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    moteur_.ChoisirCanevas(&p, mise.imprimable.width(), mise.imprimable.height());
-    moteur_.MargeGauche = rapport_.MargeGauche;
-    moteur_.MargeHaute = rapport_.MargeHaute;
+    SurfaceQt surface(p);
+    moteur_.ChoisirSurface(surface, cibleApercu);
+    const SurfaceDuDessin garde{moteur_};
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect zone(QPoint(0, 0), mise.imprimable.size());
@@ -391,7 +415,8 @@ void TPreviewProForm::PaintPage() {
     p.restore();
     if (pageCourante_ != 0) {
         DessinEnCours attente(pbPage_);
-        moteur_.DessinerPage(pageCourante_);
+        if (pageCourante_ <= NbPages())
+            DessinePage(moteur_, rapport_, reglages_, {pages_[pageCourante_ - 1], pageCourante_, NbPages()});
         p.end();
         emit PageDessinee(pageCourante_);
     }

@@ -10,7 +10,9 @@
 #include <QRect>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "planpages.h"
 #include "superprint.h"
 
 class QPrinter;
@@ -65,7 +67,11 @@ public:
 
     int PageCourante() const { return pageCourante_; }
     int PourcentageZoom() const { return pourcentage_; }
-    TSuperPrint& Moteur() { return moteur_; }
+    // The engine drawing the page shown, as last laid out.
+    const TSuperPrint& Moteur() const { return moteur_; }
+    // The plan of the report as last shown: page n's title, the page count.
+    std::string TitrePage(int n) const;
+    int NbPages() const { return static_cast<int>(pages_.size()); }
     // The printable area of the page shown, as last drawn.
     const QImage& ImagePage() const { return image_; }
 
@@ -81,9 +87,17 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    // The window, built one group of controls at a time.
     void ConstruitInterface();
+    void ConstruitOutils();
+    void ConstruitPage();
+    void ConstruitArbre();
+    void ConstruitSeparateur();
+    void ConstruitBarreEtat();
+    void Dispose();
+    void Connecte();
+
     void ReconstruitArbre();
-    double ZoomAjuste() const;
     int LargeurLibre() const;
     int HauteurLibre() const;
     // One step per wheel notch; a touchpad's small steps add up to notches.
@@ -92,7 +106,10 @@ private:
     void MoletteDefilement(int crans, bool horizontal);
 
     TRapport& rapport_;
+    const Reglages& reglages_;
+    QPrinter& imprimante_;
     TSuperPrint moteur_;
+    std::vector<EntreePage> pages_;
     int pageCourante_ = 0;
     bool reconstruction_ = false;
     int pourcentage_ = 200;

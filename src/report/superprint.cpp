@@ -1,81 +1,29 @@
 #include "superprint.h"
 
 #include <QImage>
-#include <QPageLayout>
-#include <QPrinter>
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "echellecourbe.h"
-#include "rapport.h"
-#include "reglages.h"
-#include "surfacepdf.h"
-#include "surfaceqt.h"
-
 namespace qrv {
 
-TSuperPrint::TSuperPrint() : pdf_(std::make_unique<SurfacePdf>()) {}
+TSuperPrint::TSuperPrint(std::string dossierProgramme) : dossierProgramme_(std::move(dossierProgramme)) {}
 TSuperPrint::~TSuperPrint() = default;
 
-Conversions TSuperPrint::Conv() const {
-    Conversions c = conv_;
-    c.margeGauche = MargeGauche;
-    c.margeHaute = MargeHaute;
-    c.zoom = Zoom;
-    c.taillePolices = Parametres ? Parametres->TaillePolices : 100;
-    return c;
-}
-
 Surface& TSuperPrint::Surf() {
-    Surface* s = Cible == ciblePdf ? pdf_.get() : Cible == cibleApercu ? surfaceApercu_.get() : surfaceImprimante_.get();
-    if (!s) throw std::logic_error("Aucune surface de dessin choisie pour l'impression");
-    return *s;
+    if (!surface_) throw std::logic_error("Aucune surface de dessin choisie pour l'impression");
+    return *surface_;
 }
 
-void TSuperPrint::ChoisirCanevas(QPainter* canevas, int, int) {
-    if (Cible == ciblePdf || !canevas) return;
-    auto surface = std::make_unique<SurfaceQt>(*canevas);
-    surface->FixeStylo(stylo_);
-    surface->FixeBrosse(brosse_);
-    surface->FixePolice(police_);
-    (Cible == cibleApercu ? surfaceApercu_ : surfaceImprimante_) = std::move(surface);
+void TSuperPrint::ChoisirSurface(Surface& surface, TCible cible) {
+    surface_ = &surface;
+    cible_ = cible;
+    surface.FixeStylo(stylo_);
+    surface.FixeBrosse(brosse_);
+    surface.FixePolice(police_);
 }
 
-void TSuperPrint::MajMetrique() {
-    if (Cible == ciblePdf) {
-        conv_.metrique = Metrique::Pdf();
-        return;
-    }
-    if (!Imprimante) throw std::runtime_error("Aucune imprimante n'est installée");
-    Imprimante->setPageOrientation(QPageLayout::Portrait);
-    const int ppp = Imprimante->resolution();
-    const QPageLayout page = Imprimante->pageLayout();
-    const QRect imprimable = page.paintRectPixels(ppp), papier = page.fullRectPixels(ppp);
-    conv_.metrique = {ppp, ppp, imprimable.left() - papier.left(), imprimable.top() - papier.top(),
-                      imprimable.width(), imprimable.height(), papier.width(), papier.height()};
-}
-
-void TSuperPrint::Paginer() {
-    ListePages.clear();
-    images_.Vide();
-    if (Rapport) ListePages = PlanDesPages(*Rapport);
-}
-
-bool TSuperPrint::DessinerPage(int n) {
-    if (n >= 1 && n <= NbPages()) {
-        const EntreePage& e = ListePages[n - 1];
-        if (e.type == tpGarde) DessinerPageGarde(n);
-        else if (e.type == tpSynthese) DessinerSynthese(n, e.parametre);
-        else if (e.type == tpEssai) DessinerEssai(e.parametre, n);
-    }
-    return n == NbPages();
-}
-
-std::string TSuperPrint::TitrePage(int n) const { return n >= 1 && n <= NbPages() ? ListePages[n - 1].titre : ""; }
-
-int TSuperPrint::NumeroImprime(int n) const { return qrv::NumeroImprime(n, Rapport ? Rapport->PremierePage : 1); }
-int TSuperPrint::TotalImprime() const { return NumeroImprime(NbPages()); }
+void TSuperPrint::LacheSurface() { surface_ = nullptr; }
 
 // Drawing state: kept here and handed whole to the surface on every change,
 // so that a surface chosen later starts from the same state.
@@ -101,10 +49,10 @@ void TSuperPrint::Trait(int x1, int y1, int x2, int y2) { Surf().Trait(x1, y1, x
 void TSuperPrint::Cadre(int x1, int y1, int x2, int y2) { Surf().Cadre(x1, y1, x2, y2); }
 void TSuperPrint::DessinerCourbe(const TTest& test, const QRect& rect) { Surf().Courbe(test, rect); }
 
-std::string TSuperPrint::CheminLogo(const std::string& nom) const {
+std::string TSuperPrint::CheminImage(const std::string& nom) const {
     std::string relatif = nom;
     std::replace(relatif.begin(), relatif.end(), '\\', '/');
-    return DossierProgramme.empty() ? relatif : DossierProgramme + "/" + relatif;
+    return dossierProgramme_.empty() ? relatif : dossierProgramme_ + "/" + relatif;
 }
 
 // Pictures are read at most at 300 dpi: on the PDF writer a device unit is
@@ -112,7 +60,7 @@ std::string TSuperPrint::CheminLogo(const std::string& nom) const {
 // whose resolution may be higher than a picture needs.
 double TSuperPrint::PixelsParUnite() const {
     constexpr double kPppUtiles = 300.0;
-    if (Cible == ciblePdf) return kPppUtiles / 254.0;
+    if (cible_ == ciblePdf) return kPppUtiles / 254.0;
     return std::min(1.0, kPppUtiles / std::max(1, conv_.metrique.pppX));
 }
 
@@ -131,7 +79,7 @@ void TSuperPrint::PlaceImage(const QImage& image, const QRect& rect) {
 // By the first four characters of the extension: ".JPG" (replaced by the
 // "picture lost" image when unreadable) and ".BMP"; anything else, ".jpeg"
 // included, draws nothing. Metafiles have no reader here and draw nothing.
-// Each file is read once per pagination; a file that is not a regular file
+// Each file is read once until the engine forgets its pictures; a file that is not a regular file
 // or is larger than any picture is refused with a message.
 void TSuperPrint::DessinerImage(const std::string& fichier, const QRect& rect) {
     const auto point = fichier.rfind('.');
@@ -139,7 +87,7 @@ void TSuperPrint::DessinerImage(const std::string& fichier, const QRect& rect) {
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (ext == ".JPG") {
         const QImage* image = &images_.Fichier(fichier, "JPG");
-        if (image->isNull()) image = &images_.Fichier(CheminLogo("PHOTPERD.JPG"), "JPG");
+        if (image->isNull()) image = &images_.Fichier(CheminImage("PHOTPERD.JPG"), "JPG");
         PlaceImage(*image, rect);
     } else if (ext == ".BMP") {
         const QImage& image = images_.Fichier(fichier, "BMP");
@@ -154,11 +102,6 @@ void TSuperPrint::DessinerJpeg(const std::string& jpeg, const QRect& rect) {
     const QImage& image = images_.Octets(jpeg, "du logo d'accréditation");
     if (image.isNull()) throw std::runtime_error("Le logo d'accréditation n'est pas une image lisible");
     PlaceImage(image, rect);
-}
-
-std::string TexteProgression(int page, int copie, int copies) {
-    return "Impression de la page " + std::to_string(page) + " (Copie " + std::to_string(copie) + "/" +
-           std::to_string(copies) + ")";
 }
 
 }  // namespace qrv

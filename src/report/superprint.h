@@ -1,79 +1,55 @@
 #pragma once
-// The page engine of the inspection report: targets, conversion of the
-// layout unit (tenths of a millimetre from the margins) into device units,
-// drawing primitives over a surface, the page list, the footer, and the job
-// loop for the printer and the PDF writer.
+// The drawing engine of the inspection report: the conversion of the layout
+// unit (tenths of a millimetre from the margins) into the device units of
+// the surface it draws on, the drawing state, the primitives the page
+// painters call, and the pictures of one document. It knows no dossier, no
+// page list and no job: the painters (pages.h) take what they draw as
+// arguments, the jobs (imprimer.h) choose the surface and the conversions.
 
 #include <QImage>
 #include <QRect>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "imagesrapport.h"
 #include "metrique.h"
-#include "planpages.h"
 #include "surface.h"
-
-class QPainter;
-class QPrinter;
 
 namespace qrv {
 
-class TRapport;
 class TTest;
-struct Reglages;
-class Progression;
 
+// What the surface is: pictures are read at most at 300 dpi, the device's
+// own resolution bounding them on the preview and the printer.
 enum TCible : std::uint8_t { cibleApercu = 0, cibleImprimante = 1, ciblePdf = 2 };
 
 class TSuperPrint {
 public:
-    TSuperPrint();
+    // `dossierProgramme`: where the logo files and the "picture lost" image live.
+    explicit TSuperPrint(std::string dossierProgramme = {});
     ~TSuperPrint();
+    TSuperPrint(const TSuperPrint&) = delete;
+    TSuperPrint& operator=(const TSuperPrint&) = delete;
 
-    // Job settings, filled by whoever starts a job.
-    TCible Cible = cibleImprimante;
-    std::uint16_t MargeGauche = 10, MargeHaute = 10;
-    TRapport* Rapport = nullptr;
-    const Reglages* Parametres = nullptr;  // TaillePolices, Organisme, signatories
-    std::string DossierProgramme;          // where logo files live
-    QPrinter* Imprimante = nullptr;        // the printer of the print and preview targets
-    int PremiereImprimee = 0, DerniereImprimee = 0;
-    int NbCopies = 1;
-    bool OrdreInverse = false;
-    double Zoom = 1.0;
-    std::string TitreTravail;
-    std::string FichierPdf;                   // where the PDF target writes
-    std::string AuteurPdf, TitrePdf;          // document information of the PDF
-    std::function<bool(TSuperPrint&, int)> DessinePage;  // returns true on the last page
-    std::function<void(TSuperPrint&)> Pagine;
-
-    std::vector<EntreePage> ListePages;
-    int NbPages() const { return static_cast<int>(ListePages.size()); }
-
-    void ChoisirCanevas(QPainter* canevas, int largeur, int hauteur);
-    void MajMetrique();
+    // The surface drawn on until it is let go; the drawing state is handed
+    // to it whole, so that it starts from the state the engine is in.
+    void ChoisirSurface(Surface& surface, TCible cible);
+    void LacheSurface();
+    void FixeConversions(const Conversions& conversions) { conv_ = conversions; }
+    const Conversions& Conv() const { return conv_; }
     const Metrique& Metriques() const { return conv_.metrique; }
-    void Paginer();
-    bool DessinerPage(int n);
-    std::string TitrePage(int n) const;
-    int NumeroImprime(int n) const;
-    int TotalImprime() const;
-    // Runs the job on the printer or the PDF writer. Throws what drawing
-    // throws, after ending the printer document or discarding the PDF.
-    // Returns false when the operator stopped it.
-    bool Imprimer(Progression& progression);
+    // The pictures read so far are let go (a new document, a new pagination).
+    void OublieImages() { images_.Vide(); }
+    // A picture file named as the dossier names it, in the program folder.
+    std::string CheminImage(const std::string& nom) const;
 
     // Conversions.
-    int PosX(int a) const { return Conv().PosX(a); }
-    int PosY(int a) const { return Conv().PosY(a); }
-    int LongX(int a) const { return Conv().LongX(a); }
-    int LongY(int a) const { return Conv().LongY(a); }
-    int EpaisseurTrait(int a) const { return Conv().EpaisseurTrait(a); }
-    int HauteurPolice(int a) const { return Conv().HauteurPolice(a); }
+    int PosX(int a) const { return conv_.PosX(a); }
+    int PosY(int a) const { return conv_.PosY(a); }
+    int LongX(int a) const { return conv_.LongX(a); }
+    int LongY(int a) const { return conv_.LongY(a); }
+    int EpaisseurTrait(int a) const { return conv_.EpaisseurTrait(a); }
+    int HauteurPolice(int a) const { return conv_.HauteurPolice(a); }
 
     // Drawing state.
     void CouleurStylo(Couleur c);
@@ -98,36 +74,19 @@ public:
     void DessinerJpeg(const std::string& jpeg, const QRect& rect);
     void DessinerCourbe(const TTest& test, const QRect& rect);
 
-    // Pages.
-    void DessinerPied(int n);
-    void DessinerPageGarde(int n);
-    void DessinerSynthese(int n, int k);
-    void DessinerEssai(int i, int n);
-
 private:
-    Conversions Conv() const;
     Surface& Surf();
     void PlaceImage(const QImage& image, const QRect& rect);
     double PixelsParUnite() const;
-    std::string CheminLogo(const std::string& nom) const;
-    bool ImprimerSurImprimante(Progression& progression);
-    bool ImprimerEnPdf(Progression& progression);
-    bool CopiesPdf(Progression& progression);
-    bool DessineParGestionnaire(int n);
-    void PlageParDefaut();
-    void DessineBlocCofrac(int n);
 
+    std::string dossierProgramme_;
     Conversions conv_;
-    std::unique_ptr<Surface> surfaceApercu_;
-    std::unique_ptr<Surface> surfaceImprimante_;
-    std::unique_ptr<class SurfacePdf> pdf_;
+    Surface* surface_ = nullptr;
+    TCible cible_ = cibleApercu;
     Stylo stylo_;
     Brosse brosse_;
     Police police_;
-    ImagesRapport images_;  // emptied by every pagination
+    ImagesRapport images_;
 };
-
-// "Impression de la page 3 (Copie 1/2)"
-std::string TexteProgression(int page, int copie, int copies);
 
 }  // namespace qrv

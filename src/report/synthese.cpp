@@ -1,6 +1,7 @@
 // The synthesis pages: the job site's header, the dates of the tests, the
 // table of 20 tests per page, the norm text and the totals of the dossier.
 
+#include "pages.h"
 #include "rapport.h"
 #include "superprint.h"
 #include "textesrapport.h"
@@ -144,36 +145,38 @@ void DessineTotaux(TSuperPrint& sp, const TRapport& r) {
 
 }  // namespace
 
-void TSuperPrint::DessinerSynthese(int n, int k) {
-    const TCartouche& c = Rapport->Cartouche;
-    CouleurStylo(kNoir);
-    StyleStylo(StyleTrait::Plein);
-    CouleurBrosse(kNoir);
-    BrossePleine(false);
-    NomPolice("Times New Roman");
-    Alignement(AlignH::Gauche);
-    HauteurDePolice(HauteurPolice(60));
-    StylePolice(true, false);
-    CouleurPolice(kNoir);
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(950), PosY(180), "RAPPORT D'INSPECTION N° " + c.NumDossier);
-    Entete(*this, *Rapport);
-    Alignement(AlignH::Centre);
-    EcrireTexte(PosX(950), PosY(830), "TABLEAU DE SYNTHESE DES INSPECTIONS");
-    Grille(*this);
-    Titres(*this);
-    if (!c.Logo.empty()) DessinerImage(CheminLogo(c.Logo), Rect(PosX(0), PosY(50), PosX(250), PosY(260)));
-    NomPolice("Times New Roman");
-    HauteurDePolice(HauteurPolice(36));
-    StylePolice(false, false);
+void DessineSynthese(TSuperPrint& sp, const TRapport& rapport, const PageDuPlan& page) {
+    const TCartouche& c = rapport.Cartouche;
+    const int k = page.entree.parametre;
+    sp.CouleurStylo(kNoir);
+    sp.StyleStylo(StyleTrait::Plein);
+    sp.CouleurBrosse(kNoir);
+    sp.BrossePleine(false);
+    sp.NomPolice("Times New Roman");
+    sp.Alignement(AlignH::Gauche);
+    sp.HauteurDePolice(sp.HauteurPolice(60));
+    sp.StylePolice(true, false);
+    sp.CouleurPolice(kNoir);
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(950), sp.PosY(180), "RAPPORT D'INSPECTION N° " + c.NumDossier);
+    Entete(sp, rapport);
+    sp.Alignement(AlignH::Centre);
+    sp.EcrireTexte(sp.PosX(950), sp.PosY(830), "TABLEAU DE SYNTHESE DES INSPECTIONS");
+    Grille(sp);
+    Titres(sp);
+    if (!c.Logo.empty())
+        sp.DessinerImage(sp.CheminImage(c.Logo), Rect(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
+    sp.NomPolice("Times New Roman");
+    sp.HauteurDePolice(sp.HauteurPolice(36));
+    sp.StylePolice(false, false);
     for (int ligne = 1; ligne <= kTestsParSynthese; ++ligne) {
         const int t = kTestsParSynthese * (k - 1) + ligne;
-        if (t > Rapport->NbTests()) break;
-        Ligne(*this, Rapport->Test(t), t, PosY(1012 + kPasLigne * ligne));
+        if (t > rapport.NbTests()) break;
+        Ligne(sp, rapport.Test(t), t, sp.PosY(1012 + kPasLigne * ligne));
     }
-    Norme(*this);
-    DessineTotaux(*this, *Rapport);
-    DessinerPied(n);
+    Norme(sp);
+    DessineTotaux(sp, rapport);
+    DessinePied(sp, rapport, page);
 }
 
 }  // namespace qrv

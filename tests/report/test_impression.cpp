@@ -1,5 +1,5 @@
 // The job on the printer target (a Qt printer writing a PDF file), the
-// progress dialog and its stop button, and the preview target on an image.
+// progress dialog and its stop button, and the engine on an image.
 
 #include <QImage>
 #include <QLabel>
@@ -8,12 +8,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include "impdlg.h"
+#include "imprimante.h"
 #include "lecturepdf.h"
+#include "pages.h"
 #include "rapport.h"
+#include "reglages.h"
 #include "superprint.h"
+#include "surfaceqt.h"
 
 using namespace qrv;
 
@@ -28,6 +34,29 @@ TRapport Dossier(int tests) {
     return r;
 }
 
+// The progress dialog, and the pages in the order the job announces them
+// (each just before it is drawn).
+class Suivi : public Progression {
+public:
+    explicit Suivi(TImpDlg& dlg) : dlg_(dlg) {}
+    QList<int> pages;
+    std::function<void(int)> avantPage;
+
+    void Montre() override { dlg_.Montre(); }
+    void Texte(const std::string& texte) override {
+        dlg_.Texte(texte);
+        int n = 0;
+        if (std::sscanf(texte.c_str(), "Impression de la page %d", &n) == 1) pages << n;
+        if (avantPage) avantPage(n);
+    }
+    void TraiteMessages() override { dlg_.TraiteMessages(); }
+    bool Arret() const override { return dlg_.Arret(); }
+    void Ferme() override { dlg_.Ferme(); }
+
+private:
+    TImpDlg& dlg_;
+};
+
 }  // namespace
 
 class TestImpression : public QObject {
@@ -35,36 +64,24 @@ class TestImpression : public QObject {
 
     QTemporaryDir dossier_;
     TRapport rapport_ = Dossier(3);  // cover, synthesis, three tests: 5 pages
+    Reglages reglages_;
     QPrinter imprimante_{QPrinter::HighResolution};
-    TSuperPrint sp_;
     TImpDlg dlg_;
-    QList<int> dessinees_;
-    bool visible_ = true;
 
-    void Prepare(const QString& fichier) {
+    TravailRapport Travail(const QString& fichier, TRapport& rapport) {
         imprimante_.setOutputFormat(QPrinter::PdfFormat);
         imprimante_.setOutputFileName(dossier_.filePath(fichier));
-        sp_.Cible = cibleImprimante;
-        sp_.Imprimante = &imprimante_;
-        sp_.Rapport = &rapport_;
-        sp_.DossierProgramme = QRV_BIN;
-        sp_.PremiereImprimee = sp_.DerniereImprimee = 0;
-        sp_.NbCopies = 1;
-        sp_.OrdreInverse = false;
-        dessinees_.clear();
-        sp_.DessinePage = [this](TSuperPrint& s, int n) {
-            dessinees_ << n;
-            return s.DessinerPage(n);
-        };
+        return {.rapport = rapport, .reglages = reglages_, .dossierProgramme = QRV_BIN};
     }
     test::LecturePdf Lit(const QString& fichier) { return test::LecturePdf(dossier_.filePath(fichier).toStdString()); }
 
 private slots:
     void ordreInverseEtCopies() {
-        Prepare("inverse.pdf");
-        sp_.PremiereImprimee = 2, sp_.DerniereImprimee = 4, sp_.NbCopies = 2, sp_.OrdreInverse = true;
-        QVERIFY(sp_.Imprimer(dlg_));
-        QCOMPARE(dessinees_, (QList<int>{4, 3, 2, 4, 3, 2}));
+        TravailRapport t = Travail("inverse.pdf", rapport_);
+        t.premiere = 2, t.derniere = 4, t.copies = 2, t.ordreInverse = true;
+        Suivi suivi(dlg_);
+        QVERIFY(ImprimeSurImprimante(t, imprimante_, suivi));
+        QCOMPARE(suivi.pages, (QList<int>{4, 3, 2, 4, 3, 2}));
         const auto pdf = Lit("inverse.pdf");
         QCOMPARE(pdf.NbPages(), 6);  // a page break between all pages
         QVERIFY(pdf.Contient(1, "Page : 4/5"));
@@ -74,18 +91,17 @@ private slots:
     }
 
     void abandonPendantLaDeuxiemePage() {
-        Prepare("abandon.pdf");
-        sp_.PremiereImprimee = 1, sp_.DerniereImprimee = 3, sp_.NbCopies = 2;
-        sp_.DessinePage = [this](TSuperPrint& s, int n) -> bool {
-            dessinees_ << n;
-            visible_ &= dlg_.isVisible();
+        TravailRapport t = Travail("abandon.pdf", rapport_);
+        t.premiere = 1, t.derniere = 3, t.copies = 2;
+        Suivi suivi(dlg_);
+        bool visible = true;
+        suivi.avantPage = [&](int n) {
+            visible &= dlg_.isVisible();
             if (n == 2) QTest::mouseClick(dlg_.BoutonAbandon(), Qt::LeftButton);
-            return s.DessinerPage(n);
         };
-        visible_ = true;
-        QVERIFY(!sp_.Imprimer(dlg_));
-        QVERIFY(visible_);  // shown during the job
-        QCOMPARE(dessinees_, (QList<int>{1, 2}));
+        QVERIFY(!ImprimeSurImprimante(t, imprimante_, suivi));
+        QVERIFY(visible);  // shown during the job
+        QCOMPARE(suivi.pages, (QList<int>{1, 2}));
         QCOMPARE(Lit("abandon.pdf").NbPages(), 2);  // the pages already sent are kept
         QVERIFY(!dlg_.BoutonAbandon()->isEnabled());
         QVERIFY(!dlg_.isVisible());
@@ -104,48 +120,56 @@ private slots:
         dlg_.Ferme();
     }
 
+    // The first test's start pressure is no number: its page, the third,
+    // cannot be drawn.
     void erreurDeDessinTermineLeDocument() {
-        Prepare("erreur.pdf");
-        sp_.DessinePage = [this](TSuperPrint& s, int n) -> bool {
-            if (n == 2) throw std::runtime_error("page illisible");
-            dessinees_ << n;
-            return s.DessinerPage(n);
-        };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sp_.Imprimer(dlg_));
+        TRapport r = Dossier(3);
+        r.Test(1).PressionDepart = "cent";
+        const TravailRapport t = Travail("erreur.pdf", r);
+        Suivi suivi(dlg_);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImprimeSurImprimante(t, imprimante_, suivi));
+        QCOMPARE(suivi.pages, (QList<int>{1, 2, 3}));
         QVERIFY(!dlg_.isVisible());
-        QCOMPARE(Lit("erreur.pdf").NbPages(), 2);  // document ended with what was drawn
+        QCOMPARE(Lit("erreur.pdf").NbPages(), 3);  // document ended with what was drawn
     }
 
     void listeVideRienNEstImprime() {
         TRapport vide = Dossier(0);
         vide.AvecPageGarde = 0;
-        Prepare("vide.pdf");
-        sp_.Rapport = &vide;
-        QVERIFY(sp_.Imprimer(dlg_));
-        QVERIFY(dessinees_.isEmpty());
+        const TravailRapport t = Travail("vide.pdf", vide);
+        Suivi suivi(dlg_);
+        QVERIFY(ImprimeSurImprimante(t, imprimante_, suivi));
+        QVERIFY(suivi.pages.isEmpty());
         QVERIFY(!QFile::exists(dossier_.filePath("vide.pdf")));
-        sp_.Rapport = &rapport_;
     }
 
+    // The engine on any QPainter: here an image at a tenth of the printer's
+    // resolution.
     void apercuSurUneImage() {
-        Prepare("inutile.pdf");
-        sp_.Cible = cibleApercu;
-        sp_.MajMetrique();
-        sp_.Paginer();
-        sp_.Zoom = 0.1;
-        QImage page(sp_.Metriques().largeurImprimable / 10, sp_.Metriques().hauteurImprimable / 10,
-                    QImage::Format_RGB32);
+        TSuperPrint sp(QRV_BIN);
+        const Metrique m = MetriqueImprimante(imprimante_);
+        sp.FixeConversions(ConversionsTravail(m, rapport_, reglages_, 0.1));
+        const std::vector<EntreePage> pages = PlanDesPages(rapport_);
+        QCOMPARE(pages.size(), std::size_t{5});
+        QImage page(m.largeurImprimable / 10, m.hauteurImprimable / 10, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter p(&page);
-        sp_.ChoisirCanevas(&p, page.width(), page.height());
-        QVERIFY(sp_.DessinerPage(5));  // the last page
+        SurfaceQt surface(p);
+        sp.ChoisirSurface(surface, cibleApercu);
+        DessinePage(sp, rapport_, reglages_, {pages[4], 5, 5});  // the last page
+        sp.LacheSurface();
         p.end();
         int encre = 0;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) encre += qGray(page.pixel(x, y)) < 128;
         QVERIFY(encre > 500);
-        QCOMPARE(sp_.TitrePage(5), std::string("p5 : Canalisation R3 - R4"));
-        QCOMPARE(sp_.TitrePage(6), std::string());
+        QCOMPARE(pages[4].titre, std::string("p5 : Canalisation R3 - R4"));
+    }
+
+    // Drawing with no surface chosen is a mistake of the program, said as such.
+    void sansSurface() {
+        TSuperPrint sp;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, sp.CouleurStylo(kNoir));
     }
 };
 

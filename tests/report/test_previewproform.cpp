@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(Arbre()->topLevelItemCount(), titres.size());
         for (int i = 0; i < titres.size(); ++i) {
             QCOMPARE(Arbre()->topLevelItem(i)->text(0), titres[i]);
-            QCOMPARE(Arbre()->topLevelItem(i)->text(0), QString::fromStdString(form_->Moteur().TitrePage(i + 1)));
+            QCOMPARE(Arbre()->topLevelItem(i)->text(0), QString::fromStdString(form_->TitrePage(i + 1)));
         }
         QCOMPARE(Arbre()->currentItem(), Arbre()->topLevelItem(0));
         QCOMPARE(Arbre()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(papier.left() + papier.width() / 2, qMax((w - 24) / 2, papier.width() / 2 + 1));
         QCOMPARE(papier.top() + papier.height() / 2, h / 2);
         // The printable area sits on the paper at the printer's offsets.
-        QCOMPARE(Image()->x() - papier.x(), qRound(m.decalageX * form_->Moteur().Zoom));
+        QCOMPARE(Image()->x() - papier.x(), qRound(m.decalageX * form_->Moteur().Conv().zoom));
         QVERIFY(Image()->geometry().right() <= papier.right());
         QCOMPARE(Defilement()->verticalScrollBar()->maximum(), 0);
     }
@@ -332,30 +332,22 @@ private slots:
     }
 
     void boutonImprimanteImprimeSansRedessiner() {
-        TRapport autre;
         int appels = 0;
-        form_->Imprime = [&] {
-            ++appels;
-            form_->Moteur().Cible = cibleImprimante;  // as a print job leaves an engine
-            form_->Moteur().Rapport = &autre;
-        };
+        form_->Imprime = [&] { ++appels; };
         Dessinees();
         const QImage avant = form_->ImagePage().copy();
         QTest::mouseClick(Enfant<QToolButton>("BtnConfigImpr"), Qt::LeftButton);
         QCOMPARE(appels, 1);
         QVERIFY(Dessinees().isEmpty());
         QCOMPARE(form_->ImagePage(), avant);
-        QCOMPARE(form_->Moteur().Cible, cibleApercu);
-        QCOMPARE(form_->Moteur().Rapport, &rapport_);
         QVERIFY(form_->isVisible());
 
-        // Also when printing fails.
-        form_->Imprime = [&] {
-            form_->Moteur().Cible = ciblePdf;
-            throw std::runtime_error("imprimante hors ligne");
-        };
+        // Also when printing fails; the preview then draws its page as before.
+        form_->Imprime = [&] { throw std::runtime_error("imprimante hors ligne"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, form_->BtnConfigImprClick());
-        QCOMPARE(form_->Moteur().Cible, cibleApercu);
+        form_->PaintPage();
+        QCOMPARE(Dessinees(), QList<int>{1});
+        QCOMPARE(form_->ImagePage(), avant);
     }
 
     // A page that cannot be drawn (its logo unreadable) lets the error go to
