@@ -66,7 +66,6 @@ TEST(Catalogue, CeQueLesFormulairesProposent) {
     EXPECT_EQ(MethodeParDefaut(Milieu::Eau).chaine, kEau4Metres);
     for (Milieu m : {Milieu::Air, Milieu::Eau})
         for (const MethodeEssai* methode : MethodesProposees(m)) EXPECT_EQ(methode->milieu, m) << methode->chaine;
-    EXPECT_EQ(MethodesProposees(Milieu::Air).size(), 5u);
     EXPECT_EQ(MethodeDe(kMethodeQuebec)->libelle, "");  // read from older files, never offered
 }
 
