@@ -159,9 +159,15 @@ QWidget* TAssistRealiseTestForm::PageEssai() {
     g->addWidget(labAttente_, 0, 1);
     graphTest_ = new QLabel(page);
     graphTest_->setObjectName(QStringLiteral("GraphTest"));
-    graphTest_->setFixedSize(420, 260);
+    // The curve takes what the window gives it beyond this, and is drawn
+    // again at each new size.
+    graphTest_->setMinimumSize(420, 260);
+    graphTest_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     graphTest_->setStyleSheet(QStringLiteral("background: white;"));
+    graphTest_->installEventFilter(this);
     g->addWidget(graphTest_, 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(1, 1);
     auto* droite = Afficheurs(page, "2", led2_, ledPression2_);
     g->addLayout(droite, 0, 2, 2, 1);
     return page;
@@ -307,12 +313,21 @@ void TAssistRealiseTestForm::Applique(const SortieRun& sortie) {
     if (run_->Fermee() && isVisible()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
+bool TAssistRealiseTestForm::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == graphTest_ && evenement->type() == QEvent::Resize && !graphTest_->pixmap().isNull())
+        RedessineCourbe();
+    return QDialog::eventFilter(objet, evenement);
+}
+
 void TAssistRealiseTestForm::RedessineCourbe() {
-    QImage image(graphTest_->size(), QImage::Format_RGB32);
+    // At the label's size, in the screen's pixels: sharp at any scaling.
+    const qreal echelle = graphTest_->devicePixelRatioF();
+    QImage image(graphTest_->size() * echelle, QImage::Format_RGB32);
+    image.setDevicePixelRatio(echelle);
     image.fill(Qt::white);
     if (test_) {
         QPainter p(&image);
-        DessineCourbe(p, *test_, 0, 0, image.width(), image.height());
+        DessineCourbe(p, *test_, 0, 0, graphTest_->width(), graphTest_->height());
     }
     graphTest_->setPixmap(QPixmap::fromImage(image));
 }

@@ -66,6 +66,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override { close(); }
+    bool eventFilter(QObject* objet, QEvent* evenement) override;  // the curve drawn again at its new size
 
 private:
     QWidget* PagePressurisation();

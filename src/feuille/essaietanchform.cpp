@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -39,8 +40,8 @@
 namespace qrv {
 namespace {
 
-constexpr int kLargeurCourbe = 357;
-constexpr int kHauteurCourbe = 216;
+// The curve takes the height the page leaves below the test, down to this.
+constexpr QSize kCourbeMinimale(280, 150);
 
 const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
 const QString kFormatHeure = QStringLiteral("HH:mm:ss");
@@ -232,7 +233,6 @@ TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool
     for (const LiaisonChamp& l : Liaisons())
         controles_.push_back(findChild<QWidget*>(Q(l.controle), Qt::FindChildrenRecursively));
     Connecte();
-    image_ = QImage(kLargeurCourbe, kHauteurCourbe, QImage::Format_RGB32);
     ChargeEssai();
 }
 
@@ -251,10 +251,12 @@ void TEssaiEtanchForm::Construit() {
     gauche->addWidget(groupeConditions_);
     gauche->addStretch(1);
 
+    // What height the page has beyond the minimum goes to the curve and, less,
+    // to the observations.
     auto* droite = new QVBoxLayout;
     droite->addWidget(groupeMateriel_);
     droite->addWidget(groupeTest_, 1);
-    droite->addLayout(ConstruitCourbe());
+    droite->addLayout(ConstruitCourbe(), 2);
 
     // A page area narrower than the sheet (the window at its first size on a
     // large screen) scrolls the sheet rather than cutting its labels.
@@ -349,8 +351,8 @@ QGroupBox* TEssaiEtanchForm::ConstruitOuvrage() {
     cotes->addWidget(coteB_);
     grille->addLayout(cotes, 3, 1, 1, 2);
     grille->addWidget(materiau, 4, 0);
-    grille->addWidget(comboMater_, 4, 1, 1, 2);
-    grille->addWidget(cbImpregnation_, 4, 3);
+    grille->addWidget(comboMater_, 4, 1);
+    grille->addWidget(cbImpregnation_, 4, 2, 1, 2, Qt::AlignLeft);
     grille->addWidget(nature, 5, 0);
     grille->addWidget(comboTypeReseau_, 5, 1, 1, 2);
     grille->addWidget(ecoulement, 6, 0);
@@ -431,9 +433,10 @@ QGroupBox* TEssaiEtanchForm::ConstruitTest() {
     btnRelancerTest_ = new QPushButton(QStringLiteral("Recommencer le test"), g);
     btnRelancerTest_->setObjectName(QStringLiteral("BtnRelancerTest"));
 
-    const auto ligne = [](std::initializer_list<QWidget*> elements) {
+    const auto ligne = [grille](std::initializer_list<QWidget*> elements) {
         auto* l = new QHBoxLayout;
         l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(grille->horizontalSpacing());
         for (QWidget* w : elements) l->addWidget(w);
         l->addStretch(1);
         return l;
@@ -452,8 +455,10 @@ QGroupBox* TEssaiEtanchForm::ConstruitTest() {
     grille->addWidget(dureTest_, 4, 1);
     grille->addWidget(Etiquette(g, QStringLiteral("Stabilisation :")), 5, 0);
     grille->addWidget(stabilisation_, 5, 1);
-    grille->addWidget(Etiquette(g, QStringLiteral("Résultat :")), 6, 0);
-    grille->addWidget(status_, 6, 1);
+    // The verdict right after its label, across both columns: in the column
+    // of values, the longest ("NON MAINTIEN DE PRESSION PAR OPERATEUR") would
+    // widen the sheet beyond a small screen's page.
+    grille->addLayout(ligne({Etiquette(g, QStringLiteral("Résultat :")), status_}), 6, 0, 1, 2);
     grille->addWidget(namePFinale_, 7, 0);
     grille->addLayout(ligne({pFinale_, nameTFinal_, tFinal_}), 7, 1);
     grille->addWidget(observations, 8, 0, 1, 2);
@@ -461,7 +466,11 @@ QGroupBox* TEssaiEtanchForm::ConstruitTest() {
     grille->addWidget(btnRelancerTest_, 10, 0, 1, 2, Qt::AlignRight);
     grille->setColumnStretch(1, 1);
     grille->setRowStretch(9, 1);
+    // Rows of text: closer than rows of fields, for the curve's sake.
+    grille->setVerticalSpacing(3);
+    // Three lines at least, more when the page is tall.
     memoObs_->setMinimumHeight(3 * memoObs_->fontMetrics().lineSpacing() + 10);
+    memoObs_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // The rows keep their height when the final row is hidden.
     for (int r = 0; r <= 7; ++r) grille->setRowMinimumHeight(r, pFinale_->sizeHint().height());
     return g;
@@ -476,11 +485,12 @@ QLayout* TEssaiEtanchForm::ConstruitCourbe() {
     cadreCourbe_->setLineWidth(2);
     graphTest_ = new QLabel(cadreCourbe_);
     graphTest_->setObjectName(QStringLiteral("GraphTest"));
-    graphTest_->setFixedSize(kLargeurCourbe, kHauteurCourbe);
+    // Its size is the layout's: the curve is drawn again at each new size.
+    graphTest_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    graphTest_->setMinimumSize(kCourbeMinimale);
     auto* l = new QVBoxLayout(cadreCourbe_);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(graphTest_);
-    cadreCourbe_->setFixedSize(cadreCourbe_->sizeHint());
     btnSauveDonnees_ = new QPushButton(QStringLiteral("Sau&ver les mesures"), this);
     btnSauveDonnees_->setObjectName(QStringLiteral("BtnSauveDonnees"));
     btnChargeDonnees_ = new QPushButton(QStringLiteral("Char&ger les mesures"), this);
@@ -491,9 +501,8 @@ QLayout* TEssaiEtanchForm::ConstruitCourbe() {
     boutonsMesures->addWidget(btnChargeDonnees_);
     boutonsMesures->addStretch(1);
     auto* bas = new QHBoxLayout;
-    bas->addWidget(cadreCourbe_, 0, Qt::AlignTop);
+    bas->addWidget(cadreCourbe_, 1);
     bas->addLayout(boutonsMesures);
-    bas->addStretch(1);
     return bas;
 }
 
@@ -536,7 +545,7 @@ void TEssaiEtanchForm::Connecte() {
     connect(btnRelancerTest_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnRelancerTestClick);
     connect(btnSauveDonnees_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnSauveDonneesClick);
     connect(btnChargeDonnees_, &QPushButton::clicked, this, &TEssaiEtanchForm::BtnChargeDonneesClick);
-    for (QLabel* l : {dateEffet_, heureEffet_, stabilisation_}) l->installEventFilter(this);
+    for (QLabel* l : {dateEffet_, heureEffet_, stabilisation_, graphTest_}) l->installEventFilter(this);
 }
 
 void TEssaiEtanchForm::showEvent(QShowEvent* evenement) {
@@ -551,6 +560,7 @@ void TEssaiEtanchForm::FormShow() {
 }
 
 bool TEssaiEtanchForm::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == graphTest_ && evenement->type() == QEvent::Resize) TraceCourbe();
     if (evenement->type() == QEvent::MouseButtonRelease) {
         const auto* souris = static_cast<QMouseEvent*>(evenement);
         if (souris->button() == Qt::RightButton && (souris->modifiers() & Qt::ControlModifier)) {
@@ -668,19 +678,22 @@ void TEssaiEtanchForm::CouleurResultat(const std::string& resultat) {
     status_->setPalette(p);
 }
 
-void TEssaiEtanchForm::EffaceCourbe() {
-    image_.fill(Qt::white);
-    graphTest_->setPixmap(QPixmap::fromImage(image_));
-}
+void TEssaiEtanchForm::EffaceCourbe() { DessineImage(nullptr); }
 
-void TEssaiEtanchForm::TraceCourbe() {
-    image_.fill(Qt::white);
-    if (const TTest* t = rapport_.TestCourant()) {
-        QPainter p(&image_);
+void TEssaiEtanchForm::TraceCourbe() { DessineImage(rapport_.TestCourant()); }
+
+void TEssaiEtanchForm::DessineImage(const TTest* t) {
+    // At the label's size, in the screen's pixels: sharp at any scaling.
+    const qreal echelle = graphTest_->devicePixelRatioF();
+    QImage image(graphTest_->size() * echelle, QImage::Format_RGB32);
+    image.setDevicePixelRatio(echelle);
+    image.fill(Qt::white);
+    if (t) {
+        QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
-        DessineCourbe(p, *t, 0, 0, image_.width(), image_.height());
+        DessineCourbe(p, *t, 0, 0, graphTest_->width(), graphTest_->height());
     }
-    graphTest_->setPixmap(QPixmap::fromImage(image_));
+    graphTest_->setPixmap(QPixmap::fromImage(image));
 }
 
 // --- Storing -----------------------------------------------------------------------

@@ -12,7 +12,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QImage>
 #include <QTime>
 #include <QWidget>
 #include <functional>
@@ -129,6 +128,8 @@ private:
     void AfficheBlocTest(const BlocTest& bloc);
     void CouleurResultat(const std::string& resultat);
     void TraceCourbe();
+    // The curve's image at the label's size: `t`'s curve, or white without.
+    void DessineImage(const TTest* t);
     void MarqueModifie();
     // The editable controls' values, in the order of Liaisons().
     ValeursFeuille Instantane() const;
@@ -167,8 +168,7 @@ private:
     QPlainTextEdit* memoObs_ = nullptr;
     QPushButton* btnRelancerTest_ = nullptr;
     QFrame* cadreCourbe_ = nullptr;
-    QLabel* graphTest_ = nullptr;
-    QImage image_;
+    QLabel* graphTest_ = nullptr;  // the curve, at the size the page leaves it
     QPushButton *btnSauveDonnees_ = nullptr, *btnChargeDonnees_ = nullptr;
     std::vector<QWidget*> controles_;  // the control of each of Liaisons()
 };

@@ -315,6 +315,13 @@ void TSaisieTestEau::ConstruitMesures(QGroupBox* g) {
     labApres_ = Libelle(g, QStringLiteral("après :"), "LabApres");
     apres_ = Libelle(g, QString(), "TFinal");
     volume_ = Libelle(g, QString(), "LabVolumExfiltr");
+    // The verdict shows or hides the measure's row: hidden, the row keeps its
+    // place, so that the verdict's up-down below it stays under the mouse.
+    for (QWidget* w : std::initializer_list<QWidget*>{labMesure_, mesure_, labApres_, apres_, volume_}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 }
 
 // The verdict's up-down, its text and the remarks button.
@@ -334,6 +341,12 @@ void TSaisieTestEau::ConstruitVerdict(QGroupBox* g) {
     QFont gras = statut_->font();
     gras.setBold(true);
     statut_->setFont(gras);
+    // As wide as the longest verdict: the window keeps its size, and its
+    // buttons their place, whatever the verdict.
+    int plusLong = 0;
+    for (int position = 1; position <= kPositionsVerdict; ++position)
+        plusLong = std::max(plusLong, statut_->fontMetrics().horizontalAdvance(Q(ChaineVerdict(position))));
+    statut_->setMinimumWidth(plusLong);
     boutonRemarques_ = new QPushButton(QStringLiteral("Remarques"), g);
     boutonRemarques_->setObjectName(QStringLiteral("BtnObservTest"));
     boutonRemarques_->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace qrv {
 
@@ -19,6 +20,17 @@ QFont Police(const QFont& base, double taille, bool gras) {
 }
 
 QString Nombre(double v) { return QString::number(v, 'f', 1); }
+
+// `f`, made smaller until each of `textes` fits `largeur`, down to 8 pixels:
+// a tall bar has large figures, but no wider room for them.
+QFont Ajustee(QFont f, std::initializer_list<QString> textes, double largeur) {
+    const auto deborde = [&] {
+        return std::any_of(textes.begin(), textes.end(),
+                           [&](const QString& t) { return QFontMetricsF(f).horizontalAdvance(t) > largeur; });
+    };
+    while (f.pixelSize() > 8 && deborde()) f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
 
 }  // namespace
 
@@ -77,15 +89,12 @@ void TBarrePression::paintEvent(QPaintEvent*) {
 
     const double taille = std::max(14.0, height() * 0.07);
     p.setPen(palette().color(QPalette::WindowText));
-    // The value's line shrinks rather than lose its ends.
-    QFont valeur = Police(font(), taille, true);
-    while (valeur.pixelSize() > 8 && QFontMetricsF(valeur).horizontalAdvance(Texte()) > width() - 2)
-        valeur.setPixelSize(valeur.pixelSize() - 1);
-    p.setFont(valeur);
+    // The value's line and the bounds shrink rather than lose their ends.
+    p.setFont(Ajustee(Police(font(), taille, true), {Texte()}, width() - 2));
     p.drawText(QRectF(0, kMarge, width(), taille * 1.3), Qt::AlignCenter, Texte());
 
-    p.setFont(Police(font(), taille * 0.75, false));
     const double xb = barre.right() + 6, lb = width() - xb;
+    p.setFont(Ajustee(Police(font(), taille * 0.75, false), {Nombre(max_), Nombre(min_)}, lb));
     const double hl = taille;
     p.drawText(QRectF(xb, barre.top(), lb, hl), Qt::AlignLeft | Qt::AlignTop, Nombre(max_));
     p.drawText(QRectF(xb, barre.bottom() - hl, lb, hl), Qt::AlignLeft | Qt::AlignBottom, Nombre(min_));

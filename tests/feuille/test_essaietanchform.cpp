@@ -818,9 +818,10 @@ private slots:
     void curve() {
         TTest& t = Nouveau("TEST A L'AIR DE CANALISATION");
         f_->ChargeEssai();
+        f_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
         auto* graphe = C<QLabel>(f_.get(), "GraphTest");
-        QCOMPARE(graphe->size(), QSize(357, 216));
-        QCOMPARE(Courbe().size(), QSize(357, 216));
+        QCOMPARE(Courbe().size(), graphe->size());
         QVERIFY(ToutBlanc(Courbe()));
 
         t.DureeTest = "300";
@@ -835,6 +836,15 @@ private slots:
         for (int y = 0; y < image.height() && !vert; ++y)
             for (int x = 0; x < image.width() && !vert; ++x) vert = image.pixelColor(x, y) == QColor(0, 128, 0);
         QVERIFY(vert);
+
+        // A larger page, a larger curve, drawn again at its new size.
+        const QSize avant = graphe->size();
+        f_->resize(1400, 1000);
+        for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
+        QVERIFY(graphe->width() > avant.width());
+        QVERIFY(graphe->height() > avant.height());
+        QCOMPARE(Courbe().size(), graphe->size());
+        QVERIFY(!ToutBlanc(Courbe()));
 
         // Another test without samples leaves no trace of the first.
         Montre("TEST A L'AIR DE REGARD");

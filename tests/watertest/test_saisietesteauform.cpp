@@ -322,6 +322,52 @@ private slots:
         QCOMPARE(Texte("Status"), QStringLiteral("CONFORME"));
     }
 
+    // Two clicks at one place of the window move the verdict twice: what the
+    // verdict shows or hides moves neither the up-down nor its arrows, and
+    // the window keeps its size.
+    void upDownStaysUnderTheMouse_data() {
+        QTest::addColumn<QString>("methode");
+        QTest::addColumn<QString>("depart");
+        QTest::addColumn<bool>("bas");              // the lower arrow, else the upper one
+        QTest::addColumn<QStringList>("verdicts");  // after each click
+        QTest::newRow("measure shown") << "METHODE W" << "NON EFFECTUE" << true
+                                       << QStringList{"CONFORME", "NON CONFORME"};
+        QTest::newRow("measure hidden") << "METHODE W" << "NON CONFORME" << true
+                                        << QStringList{"PRESSURISATION IMPOSSIBLE",
+                                                       "NON MAINTIEN DE PRESSION PAR OPERATEUR"};
+        QTest::newRow("measure shown, upper arrow") << "METHODE W" << "PRESSURISATION IMPOSSIBLE" << false
+                                                    << QStringList{"NON CONFORME", "CONFORME"};
+        QTest::newRow("loss and volume shown") << "PAR EXFILTRATION" << "NON EFFECTUE" << true
+                                               << QStringList{"CONFORME", "NON CONFORME"};
+    }
+    void upDownStaysUnderTheMouse() {
+        QFETCH(QString, methode);
+        QFETCH(QString, depart);
+        QFETCH(bool, bas);
+        QFETCH(QStringList, verdicts);
+        TTest t = Fiche();
+        t.Methode = S(methode);
+        t.Resultat = S(depart);
+        Montre(t);
+        QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+        auto* upDown = C<QScrollBar>(f_.get(), "UpDownStatus");
+        const auto place = [&] { return QRect(upDown->mapTo(f_.get(), QPoint()), upDown->size()); };
+        const QRect avant = place();
+        const QSize taille = f_->size();
+        // 3 pixels inside the arrow, where the operator's mouse stays.
+        const QPoint fleche(avant.center().x(), bas ? avant.bottom() - 3 : avant.top() + 3);
+        for (const QString& verdict : verdicts) {
+            QWidget* sous = f_->childAt(fleche);
+            QVERIFY(sous);
+            QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(f_.get(), fleche));
+            // The layouts settle, a nested one on the pass after its child's.
+            for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
+            QCOMPARE(Texte("Status"), verdict);
+            QCOMPARE(place(), avant);
+            QCOMPARE(f_->size(), taille);
+        }
+    }
+
     // On the pipe of 7.78 l tolerated.
     void consistencyQuestion_data() {
         QTest::addColumn<int>("position");

@@ -68,6 +68,8 @@ private slots:
     void AfficheurTexteTropLong();
     void BarreRemplissage_data();
     void BarreRemplissage();
+    void BarreChiffresEntiers_data();
+    void BarreChiffresEntiers();
     void BoutonStopClavier();
     void BoutonStopSouris();
     void AvisClignote();
@@ -267,6 +269,30 @@ void TestWidgets::BarreRemplissage() {
     const auto aHauteur = [&](double p) { return QPointF(r.center().x(), r.bottom() - r.height() * p); };
     if (part > 0) QVERIFY(Proche(Pixel(image, aHauteur(part - 0.03)), kRouge));
     if (part < 1) QVERIFY(Proche(Pixel(image, aHauteur(part + 0.03)), TBarrePression::kFond));
+}
+
+// However tall the bar grows in its window, its figures stay inside it:
+// none reaches its right edge.
+void TestWidgets::BarreChiffresEntiers_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::newRow("sa taille") << QSize(110, 300) << 0.0 << 110.0;
+    QTest::newRow("haute") << QSize(110, 900) << 0.0 << 110.0;
+    QTest::newRow("haute, vide d'air") << QSize(110, 900) << -110.0 << -80.0;
+}
+
+void TestWidgets::BarreChiffresEntiers() {
+    QFETCH(QSize, taille);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    TBarrePression b;
+    b.resize(taille);
+    b.FixeBornes(min, max);
+    b.FixeValeur(min);
+    const QImage image = b.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        QVERIFY2(!Sombre(image.pixelColor(image.width() - 1, y)), qPrintable(QString::number(y)));
 }
 
 // ------------------------------------------------------------------ STOP
