@@ -175,6 +175,10 @@ void TSaisieNouveauTestForm::PrepareGenre(const GenreEssai& genre) {
     ui_->LabelReg1->setText(Q(o.libelleRegard1));
     ui_->LabelReg2->setVisible(o.regard2);
     ui_->Reg2->setVisible(o.regard2);
+    // The branch's own reference, for the tree and the report.
+    ui_->LabelRefBranch->setText(Q(o.libelleReference));
+    ui_->LabelRefBranch->setVisible(o.reference);
+    ui_->RefBranch->setVisible(o.reference);
     ui_->LabelLongTotal->setText(Q(genre.libelleLongueur));
     ui_->SGDefBranchements->setEnabled(o.listeBranchements);
 }
@@ -189,6 +193,7 @@ void TSaisieNouveauTestForm::FormShow(TTest& test, const GenreEssai& genre) {
     ui_->EditOperateur->setText(Q(test.Operateur));
     ui_->Reg1->setText(Q(test.Regard1));
     ui_->Reg2->setText(Q(test.Regard2));
+    ui_->RefBranch->setText(Q(test.RefBranchement));
     ui_->LongTotal->setText(Q(test.LongueurTotale));
     ui_->Long->setText(Q(test.LongueurTestee));
     ui_->CoteA->setText(Q(test.CoteA));
@@ -291,6 +296,7 @@ void TSaisieNouveauTestForm::EcritRecord() {
     t.Operateur = S(ui_->EditOperateur->text());
     t.Regard1 = S(ui_->Reg1->text());
     t.Regard2 = S(ui_->Reg2->text());
+    if (ui_->RefBranch->isVisibleTo(this)) t.RefBranchement = S(ui_->RefBranch->text());
     t.LongueurTotale = S(ui_->LongTotal->text());
     if (ui_->ComboTypeReseau->currentIndex() >= 0)
         t.TypeReseau = static_cast<std::uint8_t>(ui_->ComboTypeReseau->currentData().toInt());

@@ -308,6 +308,7 @@ QGroupBox* TEssaiEtanchForm::ConstruitOuvrage() {
     reg2_ = Champ(g, "Reg2");
     nameBranc_ = Etiquette(g, QStringLiteral("Branchement :"), "NameBranc");
     nbBranchTest_ = Valeur(g, "NbBranchTest", true);
+    refBranch_ = Champ(g, "RefBranch");
     boutonBranchTest_ = new QPushButton(QStringLiteral("Visualiser / Modifier"), g);
     boutonBranchTest_->setObjectName(QStringLiteral("BoutonBranchTest"));
     nameLong_ = Etiquette(g, Q(kLongueurTotale), "NameLong");
@@ -334,6 +335,7 @@ QGroupBox* TEssaiEtanchForm::ConstruitOuvrage() {
     grille->addWidget(reg2_, 0, 3);
     grille->addWidget(nameBranc_, 1, 0);
     grille->addWidget(nbBranchTest_, 1, 1);
+    grille->addWidget(refBranch_, 1, 1);  // in place of the count, for a branch or a joint
     grille->addWidget(boutonBranchTest_, 1, 2, 1, 2, Qt::AlignLeft);
     grille->addWidget(nameLong_, 2, 0);
     grille->addWidget(longTotal_, 2, 1);
@@ -576,8 +578,8 @@ bool TEssaiEtanchForm::eventFilter(QObject* objet, QEvent* evenement) {
 
 void TEssaiEtanchForm::Vide() {
     for (QGroupBox* g : {groupeOuvrage_, groupeLocalisation_, groupeTest_, groupeConditions_}) g->setEnabled(false);
-    for (QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, longTotal_, long_, diam_, coteA_,
-                         coteB_})
+    for (QLineEdit* e : {editCommune_, editRue_, editOperateur_, reg1_, reg2_, refBranch_, longTotal_, long_, diam_,
+                         coteA_, coteB_})
         e->clear();
     for (QComboBox* c : {cbSituation_, comboMater_, comboMeteo_}) c->setEditText(QString());
     for (QComboBox* c : {cbSituation_, comboMater_, comboTypeReseau_}) c->setCurrentIndex(-1);
@@ -642,8 +644,9 @@ void TEssaiEtanchForm::AppliqueGenre(const TTest& t) {
     nameReg2_->setVisible(p->regard2);
     reg2_->setVisible(p->regard2);
     nameBranc_->setText(Q(p->libelleReference));
-    nameBranc_->setVisible(p->libelleReferenceVisible);
-    nbBranchTest_->setText(Q(p->reference));
+    nbBranchTest_->setText(Q(p->branchements));
+    nbBranchTest_->setVisible(!p->referenceSaisie);
+    refBranch_->setVisible(p->referenceSaisie);
     boutonBranchTest_->setVisible(p->boutonBranchements);
     nameLong_->setText(Q(p->libelleLongueurTotale));
     nameLongTest_->setText(Q(p->libelleLongueurTestee));

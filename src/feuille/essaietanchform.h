@@ -150,7 +150,7 @@ private:
     QLineEdit *editCommune_ = nullptr, *editRue_ = nullptr, *editOperateur_ = nullptr;
     QComboBox* cbSituation_ = nullptr;
     QLabel *nameReg1_ = nullptr, *nameReg2_ = nullptr, *nameBranc_ = nullptr, *nbBranchTest_ = nullptr;
-    QLineEdit *reg1_ = nullptr, *reg2_ = nullptr;
+    QLineEdit *reg1_ = nullptr, *reg2_ = nullptr, *refBranch_ = nullptr;
     QPushButton* boutonBranchTest_ = nullptr;
     QLabel *nameLong_ = nullptr, *nameLongTest_ = nullptr, *nameDiam_ = nullptr, *nameDims_ = nullptr,
            *nameDims2_ = nullptr;

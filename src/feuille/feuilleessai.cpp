@@ -12,13 +12,14 @@ namespace {
 using G = GenreControle;
 
 // In the order of the sheet: where, what, in which conditions, then the remarks.
-const std::array<LiaisonChamp, 22> kLiaisons = {{
+const std::array<LiaisonChamp, 23> kLiaisons = {{
     {"EditCommune", G::Ligne, &TTest::Commune},
     {"EditRue", G::Ligne, &TTest::Adresse},
     {"CBSituation", G::ListeLibre, &TTest::Emplacement},
     {"EditOperateur", G::Ligne, &TTest::Operateur},
     {"Reg1", G::Ligne, &TTest::Regard1},
     {"Reg2", G::Ligne, &TTest::Regard2},
+    {"RefBranch", G::Ligne, &TTest::RefBranchement},
     {"LongTotal", G::Ligne, &TTest::LongueurTotale},
     {"Long", G::Ligne, &TTest::LongueurTestee},
     {"Diam", G::Ligne, &TTest::Diametre, Stockage::AvecLeSuivant},
@@ -122,8 +123,8 @@ std::optional<PresentationFeuille> PresentationDe(const TTest& t) {
                                o.libelleRegard1,
                                o.regard2,
                                o.libelleReference,
-                               !o.reference,
-                               o.reference ? t.RefBranchement : t.NbBranchements,
+                               o.reference,
+                               o.reference ? std::string() : t.NbBranchements,
                                o.listeBranchements,
                                o.longueur,
                                o.profondeur ? "Profondeur totale (m):" : kLongueurTotale,

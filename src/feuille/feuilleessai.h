@@ -42,8 +42,8 @@ struct PresentationFeuille {
     std::string_view libelleRegard1;
     bool regard2;                      // "Au regard :" and its field
     std::string_view libelleReference;  // "Branchement :" or "Joint :"
-    bool libelleReferenceVisible;       // shown beside a branch count, not beside a reference
-    std::string reference;              // the branch's or joint's reference, or the branch count
+    bool referenceSaisie;               // the branch's or joint's own reference is typed there
+    std::string branchements;           // otherwise the count of connected branches shown there
     bool boutonBranchements;            // "Visualiser / Modifier"
     bool longueurs;                     // total and tested length (a joint has none)
     std::string_view libelleLongueurTotale, libelleLongueurTestee;  // depths for a manhole

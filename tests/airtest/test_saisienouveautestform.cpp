@@ -59,14 +59,16 @@ private slots:
         QTest::addColumn<bool>("regard2");
         QTest::addColumn<QString>("longueur");
         QTest::addColumn<bool>("grille");
+        QTest::addColumn<bool>("reference");
         QTest::newRow("canalisation") << Q(kAirCanalisation) << "Canalisation" << "Du regard :" << true
-                                      << "Longueur (ml) :" << true;
+                                      << "Longueur (ml) :" << true << false;
         QTest::newRow("branchement sur collecteur") << Q(kAirBranchementCanal)
                                                     << "Branchement sur canalisation" << "Du regard :" << true
-                                                    << "Longueur (ml) :" << false;
+                                                    << "Longueur (ml) :" << false << true;
         QTest::newRow("branchement sur regard") << Q(kAirBranchementRegard) << "Branchement sur Regard"
-                                                << "Au regard :" << false << "Longueur (ml) :" << false;
-        QTest::newRow("regard") << Q(kAirRegard) << "Regard" << "Regard :" << false << "Profondeur :" << true;
+                                                << "Au regard :" << false << "Longueur (ml) :" << false << true;
+        QTest::newRow("regard") << Q(kAirRegard) << "Regard" << "Regard :" << false << "Profondeur :" << true
+                                << false;
     }
     void labelsByKind() {
         QFETCH(QString, genre);
@@ -76,6 +78,7 @@ private slots:
         QTEST(C<QLineEdit>(f_.get(), "Reg2")->isVisible(), "regard2");
         QTEST(C<QLabel>(f_.get(), "LabelLongTotal")->text(), "longueur");
         QTEST(C<QTableWidget>(f_.get(), "SGDefBranchements")->isEnabled(), "grille");
+        QTEST(C<QLineEdit>(f_.get(), "RefBranch")->isVisible(), "reference");
         QVERIFY(!C<QLineEdit>(f_.get(), "CoteA")->isVisible());
         QCOMPARE(f_->focusWidget(), C<QWidget>(f_.get(), "EditCommune"));
     }
@@ -108,6 +111,18 @@ private slots:
         Tape(f_.get(), "EditDeltaP", "15");
         QCOMPARE(Texte("EditPressFin"), QStringLiteral("-85.0"));
         QCOMPARE(C<QLabel>(f_.get(), "LabelDeltaP")->text(), QStringLiteral("Elévation de pression tolérée (mB) :"));
+    }
+
+    // The reference of the branch tested is typed in the form and reaches
+    // the record, so that the tree and the report can name the branch.
+    void branchReferenceReachesTheRecord() {
+        Montre(kAirBranchementCanal);
+        Tape(f_.get(), "Reg1", QStringLiteral("R2"));
+        Tape(f_.get(), "Reg2", QStringLiteral("R3"));
+        Tape(f_.get(), "RefBranch", QStringLiteral("B7"));
+        C<QPushButton>(f_.get(), "BtnSuite")->click();
+        QCOMPARE(f_->result(), int(QDialog::Accepted));
+        QCOMPARE(test_.RefBranchement, std::string("B7"));
     }
 
     // A French keyboard's decimal comma is typed as a point in every number

@@ -143,8 +143,8 @@ private slots:
         QTest::addColumn<QString>("groupe");
         QTest::addColumn<QString>("regard1");
         QTest::addColumn<bool>("regard2");
-        QTest::addColumn<QString>("branc");  // caption of NameBranc, "" when hidden
-        QTest::addColumn<QString>("nbBranch");
+        QTest::addColumn<QString>("branc");  // caption of NameBranc
+        QTest::addColumn<QString>("nbBranch");  // the branch count shown, or the reference typed
         QTest::addColumn<bool>("bouton");
         QTest::addColumn<QString>("longueur");  // "" when the lengths are hidden
         QTest::addColumn<bool>("diametre");
@@ -154,25 +154,25 @@ private slots:
         QTest::newRow("air canalisation") << "TEST A L'AIR DE CANALISATION" << "Canalisation" << "Du regard :" << true
                                           << "Branchement :" << "4" << true << lg << true << air;
         QTest::newRow("air branchement regard")
-            << "TEST A L'AIR DE BRANCHEMENT (REGARD)" << "Branchement sur Regard" << "Au regard :" << false << ""
+            << "TEST A L'AIR DE BRANCHEMENT (REGARD)" << "Branchement sur Regard" << "Au regard :" << false << "Branchement :"
             << "BR-7" << false << lg << true << air;
         QTest::newRow("air regard") << "TEST A L'AIR DE REGARD" << "Regard" << "Regard :" << false << "Branchement :"
                                     << "4" << true << "Profondeur totale (m):" << true << air;
         QTest::newRow("air branchement canal")
             << "TEST A L'AIR DE BRANCHEMENT (CANAL.)" << "Branchement sur canalisation" << "Du regard :" << true
-            << "" << "BR-7" << false << lg << true << air;
-        QTest::newRow("air joint") << "TEST A L'AIR DE JOINT" << "Joint" << "Du regard :" << true << "" << "BR-7"
+            << "Branchement :" << "BR-7" << false << lg << true << air;
+        QTest::newRow("air joint") << "TEST A L'AIR DE JOINT" << "Joint" << "Du regard :" << true << "Joint :" << "BR-7"
                                    << false << "" << false << air;
         QTest::newRow("eau canalisation") << "TEST A L'EAU DE CANALISATION" << "Canalisation" << "Du regard :" << true
                                           << "Branchement :" << "4" << true << lg << true << eau;
         QTest::newRow("eau branchement regard")
-            << "TEST A L'EAU DE BRANCHEMENT (REGARD)" << "Branchement sur Regard" << "Au regard :" << false << ""
+            << "TEST A L'EAU DE BRANCHEMENT (REGARD)" << "Branchement sur Regard" << "Au regard :" << false << "Branchement :"
             << "BR-7" << false << lg << true << eau;
         QTest::newRow("eau regard") << "TEST A L'EAU DE REGARD" << "Regard" << "Regard :" << false << "Branchement :"
                                     << "4" << true << "Profondeur totale (m):" << true << eau;
         QTest::newRow("eau branchement canal")
             << "TEST A L'EAU DE BRANCHEMENT (CANAL.)" << "Branchement sur canalisation" << "Du regard :" << true
-            << "" << "BR-7" << false << lg << true << eau;
+            << "Branchement :" << "BR-7" << false << lg << true << eau;
     }
     void layoutByKind() {
         QFETCH(QString, type);
@@ -193,10 +193,12 @@ private slots:
         QCOMPARE(Texte("NameReg1"), regard1);
         QCOMPARE(Visible(f, "NameReg2"), regard2);
         QCOMPARE(Visible(f, "Reg2"), regard2);
-        QCOMPARE(Visible(f, "NameBranc"), !branc.isEmpty());
-        if (!branc.isEmpty()) QCOMPARE(Texte("NameBranc"), branc);
-        if (type.contains(QStringLiteral("JOINT"))) QCOMPARE(Texte("NameBranc"), QStringLiteral("Joint :"));
-        QCOMPARE(Texte("NbBranchTest"), nbBranch);
+        QVERIFY(Visible(f, "NameBranc"));
+        QCOMPARE(Texte("NameBranc"), branc);
+        const bool reference = Visible(f, "RefBranch");
+        QCOMPARE(Visible(f, "NbBranchTest"), !reference);
+        QCOMPARE(Texte(reference ? "RefBranch" : "NbBranchTest"), nbBranch);
+        QCOMPARE(reference, !bouton);  // a branch or a joint: its reference, no list
         QCOMPARE(Visible(f, "BoutonBranchTest"), bouton);
         QCOMPARE(Visible(f, "NameLong"), !longueur.isEmpty());
         QCOMPARE(Visible(f, "LongTotal"), !longueur.isEmpty());
@@ -373,6 +375,23 @@ private slots:
         QCOMPARE(int(t.TempInfZero), 1);
         C<QPlainTextEdit>(f_.get(), "MemoObs")->setPlainText(QStringLiteral("fissure\nà reprendre"));
         QCOMPARE(t.Observations, (TMaStringList{"fissure", "à reprendre"}));
+    }
+
+    // A branch's or a joint's own reference is typed on the sheet in place of
+    // the branch count, and stored at once; a pipe shows its count.
+    void branchReferenceIsTyped() {
+        TTest& t = Montre("TEST A L'AIR DE BRANCHEMENT (CANAL.)");
+        f_->show();
+        auto* reference = C<QLineEdit>(f_.get(), "RefBranch");
+        QVERIFY(reference->isVisible());
+        QVERIFY(!C<QLabel>(f_.get(), "NbBranchTest")->isVisible());
+        QCOMPARE(C<QLabel>(f_.get(), "NameBranc")->text(), QStringLiteral("Branchement :"));
+        reference->selectAll();
+        QTest::keyClicks(reference, QStringLiteral("B8"));
+        QCOMPARE(t.RefBranchement, std::string("B8"));
+        Montre("TEST A L'AIR DE CANALISATION");
+        QVERIFY(!reference->isVisible());
+        QVERIFY(C<QLabel>(f_.get(), "NbBranchTest")->isVisible());
     }
 
     // A French decimal comma typed in a length or a side reaches the record

@@ -160,17 +160,18 @@ TEST(FeuilleEssai, OuvrageSousNappe) {
 TEST(PresentationFeuille, SelonLeGenre) {
     struct Cas {
         std::string_view type;
-        bool libelleReference;
-        std::string reference;
+        bool referenceSaisie;
+        std::string branchements;
         std::string_view longueurTotale;  // empty: no lengths
         bool diametre, cotes;
         std::string_view titreTest;
     };
     const Cas cas[] = {
-        {kAirCanalisation, true, "4", "Longueur totale (ml) :", true, false, "Test à l'air"},
-        {kAirRegard, true, "4", "Profondeur totale (m):", true, false, "Test à l'air"},
-        {kAirJoint, false, "J-7", "", false, false, "Test à l'air"},
-        {kEauBranchementCanal, false, "J-7", "Longueur totale (ml) :", false, true, "Test à l'eau"},
+        {kAirCanalisation, false, "4", "Longueur totale (ml) :", true, false, "Test à l'air"},
+        {kAirRegard, false, "4", "Profondeur totale (m):", true, false, "Test à l'air"},
+        {kAirJoint, true, "", "", false, false, "Test à l'air"},
+        {kAirBranchementCanal, true, "", "Longueur totale (ml) :", true, false, "Test à l'air"},
+        {kEauBranchementCanal, true, "", "Longueur totale (ml) :", false, true, "Test à l'eau"},
     };
     for (const Cas& c : cas) {
         TTest t(kCreation);
@@ -180,8 +181,8 @@ TEST(PresentationFeuille, SelonLeGenre) {
         t.CoteA = "400";  // sides count for a water test only
         const auto p = PresentationDe(t);
         ASSERT_TRUE(p) << c.type;
-        EXPECT_EQ(p->libelleReferenceVisible, c.libelleReference) << c.type;
-        EXPECT_EQ(p->reference, c.reference) << c.type;
+        EXPECT_EQ(p->referenceSaisie, c.referenceSaisie) << c.type;
+        EXPECT_EQ(p->branchements, c.branchements) << c.type;
         EXPECT_EQ(p->longueurs, !c.longueurTotale.empty()) << c.type;
         if (p->longueurs) {
             EXPECT_EQ(p->libelleLongueurTotale, c.longueurTotale) << c.type;
