@@ -187,6 +187,14 @@ std::vector<std::string> MentionsDefaut() {
 
 std::string DossierReglages() { return DossierConfiguration() + "/Quorvel2/"; }
 
+std::string DossierLogos() { return DossierReglages() + "logos/"; }
+
+std::string CheminLogo(const std::string& nom, const std::string& dossierProgramme) {
+    std::error_code ec;
+    if (!nom.empty() && std::filesystem::is_regular_file(DossierLogos() + nom, ec)) return DossierLogos() + nom;
+    return dossierProgramme.empty() ? nom : dossierProgramme + "/" + nom;
+}
+
 std::string DossierSecours() { return DossierXdg("XDG_STATE_HOME", "/.local/state") + "/Quorvel2/"; }
 
 std::string AncienFichierReglages() { return DossierConfiguration() + "/" + kAncienFichierReglages; }

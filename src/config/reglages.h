@@ -73,6 +73,13 @@ std::vector<std::string> MentionsDefaut();
 // $XDG_CONFIG_HOME/Quorvel2/ (~/.config/Quorvel2/ by default), with the
 // trailing separator.
 std::string DossierReglages();
+// Where a logo the operator chose outside the program folder is kept, a
+// copy under its own name (the installed program's folder is not
+// writable): DossierReglages() + "logos/".
+std::string DossierLogos();
+// The file of a picture named by the dossier: its copy in DossierLogos()
+// when there is one, otherwise the program folder's.
+std::string CheminLogo(const std::string& nom, const std::string& dossierProgramme);
 // Where the recovery copies of unsaved dossiers are kept:
 // $XDG_STATE_HOME/Quorvel2/ (~/.local/state/Quorvel2/ by default).
 std::string DossierSecours();

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "reglages.h"
+
 namespace qrv {
 
 TSuperPrint::TSuperPrint(std::string dossierProgramme) : dossierProgramme_(std::move(dossierProgramme)) {}
@@ -52,7 +54,7 @@ void TSuperPrint::DessinerCourbe(const TTest& test, const QRect& rect) { Surf().
 std::string TSuperPrint::CheminImage(const std::string& nom) const {
     std::string relatif = nom;
     std::replace(relatif.begin(), relatif.end(), '\\', '/');
-    return dossierProgramme_.empty() ? relatif : dossierProgramme_ + "/" + relatif;
+    return CheminLogo(relatif, dossierProgramme_);
 }
 
 // Pictures are read at most at 300 dpi: on the PDF writer a device unit is

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QResizeEvent>
@@ -23,8 +24,6 @@ namespace {
 const QString kTitreImage = QStringLiteral("Choisissez une image");
 const QString kFiltreImage = QStringLiteral(
     "Tout (*.jpg;*.bmp)|*.jpg;*.bmp|Fichier image JPEG (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
-const QString kLogoHorsBase = QStringLiteral(
-    "Le logo doit se trouver dans le répertoire de base\n\rtel que défini dans les préférences.");
 const QString kImageIllisible = QStringLiteral("Impossible de charger l'image correctement.");
 
 const char* const kObjectifs[] = {"Réception de travaux", "Vérification de l'état et du fonctionnement",
@@ -87,10 +86,6 @@ TPageDeGardeForm::TPageDeGardeForm(TRapport& rapport, const Reglages& reglages, 
 
 TPageDeGardeForm::~TPageDeGardeForm() = default;
 
-QString TPageDeGardeForm::CheminBase(const QString& nom) const {
-    return base_.endsWith(QLatin1Char('/')) ? base_ + nom : base_ + QLatin1Char('/') + nom;
-}
-
 void TPageDeGardeForm::ChargeCartouche() {
     chargement_ = true;
     const TCartouche& c = rapport_.Cartouche;
@@ -122,11 +117,12 @@ void TPageDeGardeForm::ChargeCartouche() {
     chargement_ = false;
 }
 
-// The logo named on the cover, from the program folder; an empty name shows none.
+// The logo named on the cover, from the operator's copies or the program
+// folder; an empty name shows none.
 void TPageDeGardeForm::ChargeLogo() {
     imageLogo_ = QImage();
     if (!logo_.empty()) {
-        const QString chemin = CheminBase(Q(logo_));
+        const QString chemin = Q(CheminLogo(logo_, S(base_)));
         if (!imageLogo_.load(chemin)) {
             imageLogo_ = QImage();
             AfficheImages();
@@ -269,15 +265,31 @@ void TPageDeGardeForm::BtnChargeLogoClick() {
     }
 
     const QFileInfo fichier(chemin);
-    if (QDir::cleanPath(fichier.absolutePath()).compare(QDir::cleanPath(QDir(base_).absolutePath()),
-                                                        Qt::CaseInsensitive) != 0) {
-        dialogues_.Erreur(kLogoHorsBase);
+    // The program folder, perhaps named in another letter case: the logo is
+    // taken from it by its name. From anywhere else it is kept as a copy
+    // beside the settings, where the report finds it again.
+    const bool dansBase = QDir::cleanPath(fichier.absolutePath())
+                              .compare(QDir::cleanPath(QDir(base_).absolutePath()), Qt::CaseInsensitive) == 0;
+    QImage image;
+    if (!image.load(dansBase ? QDir(base_).filePath(fichier.fileName()) : chemin) && !image.load(chemin)) {
+        dialogues_.Erreur(QStringLiteral("Impossible de lire l'image ") + chemin +
+                          QStringLiteral(" :\n\rce n'est pas une image JPEG ou BMP lisible."));
         return;
     }
+    if (!dansBase) {
+        const QString dossier = Q(DossierLogos());
+        const QString copie = dossier + fichier.fileName();
+        const bool copiee = QDir().mkpath(dossier) &&
+                            (QFileInfo(copie).canonicalFilePath() == fichier.canonicalFilePath() ||
+                             ((!QFileInfo::exists(copie) || QFile::remove(copie)) && QFile::copy(chemin, copie)));
+        if (!copiee) {
+            dialogues_.Erreur(QStringLiteral("Impossible de garder une copie du logo dans ") + dossier +
+                              QStringLiteral(" :\n\rvérifiez les droits de ce dossier et la place libre."));
+            return;
+        }
+    }
     logo_ = S(fichier.fileName());
-    // The file as the program will find it again; the folder may have been
-    // typed in another letter case.
-    if (!imageLogo_.load(CheminBase(fichier.fileName())) && !imageLogo_.load(chemin)) imageLogo_ = QImage();
+    imageLogo_ = image;
     AfficheImages();
     CopieTextesPages(reglages_, rapport_);
     rapport_.Cartouche.Logo = logo_;

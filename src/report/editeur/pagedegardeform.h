@@ -55,7 +55,6 @@ private:
     void MarqueModifie();
     void ActiveCofrac(bool coche);
     void AfficheImages();
-    QString CheminBase(const QString& nom) const;
 
     std::unique_ptr<Ui::TPageDeGardeForm> ui_;
     TRapport& rapport_;

@@ -8,6 +8,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -260,19 +262,25 @@ private slots:
         QCOMPARE(r.Cartouche.Logo, std::string("LOGODEF.BMP"));
     }
 
-    // The logo must lie in the program folder itself, whatever the letter
-    // case the folder is given in.
+    // A logo in the program folder is taken by its name, whatever the letter
+    // case the folder is given in; one from anywhere else is kept as a copy
+    // beside the settings, where the report finds it; a file that is no
+    // picture is refused, saying so.
     void dossierDuLogo_data() {
         QTest::addColumn<QString>("choisi");
-        QTest::addColumn<bool>("accepte");
-        QTest::newRow("base") << "Programme/AUTRE.BMP" << true;
-        QTest::newRow("autre casse") << "PROGRAMME/AUTRE.BMP" << true;
-        QTest::newRow("sous-dossier") << "Programme/sous/SOUS.BMP" << false;
-        QTest::newRow("ailleurs") << "photo.jpg" << false;
+        QTest::addColumn<QString>("logo");  // empty: refused
+        QTest::addColumn<bool>("copie");
+        QTest::newRow("base") << "Programme/AUTRE.BMP" << "AUTRE.BMP" << false;
+        QTest::newRow("autre casse") << "PROGRAMME/AUTRE.BMP" << "AUTRE.BMP" << false;
+        QTest::newRow("sous-dossier") << "Programme/sous/SOUS.BMP" << "SOUS.BMP" << true;
+        QTest::newRow("ailleurs") << "photo.jpg" << "photo.jpg" << true;
+        QTest::newRow("pas une image") << "pas-une-image.jpg" << "" << false;
     }
     void dossierDuLogo() {
         QFETCH(QString, choisi);
-        QFETCH(bool, accepte);
+        QFETCH(QString, logo);
+        QFETCH(bool, copie);
+        QDir(Q(DossierLogos())).removeRecursively();
         TRapport r;
         DialoguesScript d;
         TPageDeGardeForm page(r, reglages_, base_, d);
@@ -284,22 +292,24 @@ private slots:
         QCOMPARE(d.demandesFichier[0].titre, QString("Choisissez une image"));
         QCOMPARE(d.demandesFichier[0].filtre, kFiltre);
         QCOMPARE(d.demandesFichier[0].dossier, base_);
-        QCOMPARE(r.Modifie, accepte);
-        if (accepte) {
+        QCOMPARE(r.Modifie, !logo.isEmpty());
+        QCOMPARE(QFileInfo::exists(Q(DossierLogos()) + logo), copie);
+        if (!logo.isEmpty()) {
             QVERIFY(d.messages.isEmpty());
-            QCOMPARE(r.Cartouche.Logo, std::string("AUTRE.BMP"));
+            QCOMPARE(r.Cartouche.Logo, S(logo));
             QCOMPARE(r.Entete1, reglages_.Cartouche1);
             QCOMPARE(r.Entete3, reglages_.Cartouche3);
             QCOMPARE(r.BasDePage2, reglages_.Pages2);
-            QCOMPARE(Controle<QLabel>(&page, "Logo")->pixmap().toImage().pixelColor(40, 20), QColor(Qt::darkGreen));
+            QVERIFY(!Controle<QLabel>(&page, "Logo")->pixmap().isNull());
+            // The report and the cover, opened again, find the same file.
+            QVERIFY(!QImage(Q(CheminLogo(r.Cartouche.Logo, S(base_)))).isNull());
         } else {
-            QCOMPARE(d.Textes(), QStringList{"Le logo doit se trouver dans le répertoire de base\n\r"
-                                             "tel que défini dans les préférences."});
+            QCOMPARE(d.messages.size(), 1);
+            QVERIFY(d.Dernier().startsWith(QStringLiteral("Impossible de lire l'image ")));
             QCOMPARE(r.Cartouche.Logo, std::string("LOGODEF.BMP"));
             QVERIFY(r.Entete1.empty());
-            page.SauveCartouche();
-            QCOMPARE(r.Cartouche.Logo, std::string("LOGODEF.BMP"));
         }
+        QDir(Q(DossierLogos())).removeRecursively();
     }
 
     // "C&hoisir" keeps the chosen picture as the bytes of a JPEG file; a
