@@ -103,9 +103,9 @@ void DessineFin(Trace& t, const EchelleCourbe& e, int xDernier) {
     t.Texte(t.X(30) - demiZero, t.Y(185), zero);
     if (e.n == 20) return;
     const QString fin = QString::number(e.E) + QStringLiteral("s");
-    int x = t.X(xDernier) - t.Largeur(fin) / 2;
-    // Too close to "0s" (a test ended within seconds): written beside it.
-    if (x < t.X(30) + demiZero) x = t.X(40) + demiZero;
+    // Never nearer "0s" than ten units past its end (a test ended within
+    // seconds, or one just begun on the live curve): written beside it.
+    const int x = std::max(t.X(xDernier) - t.Largeur(fin) / 2, t.X(40) + demiZero);
     t.Texte(x, t.Y(185), fin);
 }
 

@@ -64,18 +64,25 @@ void Identification(TSuperPrint& sp, const TRapport& r, const TTest& t, const Re
         {"Etalonnage le : ", t.DateEtalonnage}, {"Opérateur : ", t.Operateur},
         {"Organisme d'inspection : ", reglages.Organisme}};
     sp.HauteurDePolice(sp.HauteurPolice(46));
-    sp.StylePolice(true, false);
     sp.Alignement(AlignH::Gauche);
-    for (std::size_t i = 0; i < gauche.size(); ++i) sp.EcrireTexte(sp.PosX(150), sp.PosY(350 + 50 * int(i)), gauche[i].first);
-    for (int i = 0; i < 5; ++i) sp.EcrireTexte(sp.PosX(1020), sp.PosY(350 + 50 * i), droite[i].first);
-    sp.StylePolice(false, false);
-    for (std::size_t i = 0; i < gauche.size(); ++i) sp.EcrireTexte(sp.PosX(530), sp.PosY(350 + 50 * int(i)), gauche[i].second);
-    for (int i = 0; i < 5; ++i) {
-        // A calibration more than a year older than the test shows in red.
-        if (i == 2 && EtalonnagePerime(t.DateTest, t.DateEtalonnage)) sp.CouleurPolice(kRouge);
-        sp.EcrireTexte(sp.PosX(1450), sp.PosY(350 + 50 * i), droite[i].second);
-        sp.CouleurPolice(kNoir);
-    }
+    // Each value after its label, at the column's place unless the label
+    // reaches past it, shrunk or wrapped to stay short of the next column
+    // (the last of a column may take two lines above the rule).
+    const auto colonne = [&](const auto& lignes, int nb, int xLabel, int xValeur, int xFin, bool etalonnage) {
+        for (int i = 0; i < nb; ++i) {
+            const int y = sp.PosY(350 + 50 * i), bas = i + 1 < nb ? sp.PosY(400 + 50 * i) : sp.PosY(615);
+            sp.StylePolice(true, false);
+            sp.EcrireTexte(sp.PosX(xLabel), y, lignes[i].first);
+            const int x = std::max(sp.PosX(xValeur), sp.PosX(xLabel) + sp.LargeurTexte(lignes[i].first));
+            sp.StylePolice(false, false);
+            // A calibration more than a year older than the test shows in red.
+            if (etalonnage && i == 2 && EtalonnagePerime(t.DateTest, t.DateEtalonnage)) sp.CouleurPolice(kRouge);
+            sp.EcrireAjuste(x, y, sp.PosX(xFin), bas, lignes[i].second, sp.HauteurPolice(30));
+            sp.CouleurPolice(kNoir);
+        }
+    };
+    colonne(gauche, static_cast<int>(gauche.size()), 150, 530, 1000, false);
+    colonne(droite, 5, 1020, 1450, 1890, true);
 }
 
 void Filets(TSuperPrint& sp) {
@@ -91,7 +98,7 @@ void TableBranchements(TSuperPrint& sp, const TTest& t, int c) {
     sp.StylePolice(true, false);
     sp.Alignement(AlignH::Centre);
     const int colonnes[4] = {1070, 1250, 1430, 1655};
-    const char* titres[4] = {"Branchement", "Long.(mm)", "Diam.(mm)", "Matériau"};
+    const char* titres[4] = {"Branchement", "Long.(m)", "Diam.(mm)", "Matériau"};
     for (int k = 0; k < 4; ++k) sp.EcrireTexte(sp.PosX(colonnes[k]), sp.PosY(760), titres[k]);
     sp.StylePolice(false, false);
     const int h = sp.HauteurTexte("H");

@@ -68,8 +68,10 @@ void Etiquettes(TSuperPrint& sp, const Lignes& l) {
 }
 
 void Signatures(TSuperPrint& sp, const Lignes& l, int nb, const Reglages& r) {
+    // The signatory on the two rows above "Visa :", as far from the box's
+    // right side as from its left.
     const auto boite = [&](int xTexte, int x1, int x2, const std::string& qui) {
-        l.Label(xTexte, 24, qui);
+        sp.EcrireAjuste(sp.PosX(xTexte), l.Y(24), sp.PosX(x2 - (xTexte - x1)), l.Y(26), qui, sp.HauteurPolice(30));
         l.Label(xTexte, 26, "Visa :");
         sp.LargeurStylo(sp.EpaisseurTrait(2));
         sp.Cadre(sp.PosX(x1), sp.PosY(790) + 24 * l.g, sp.PosX(x2), l.Y(30));
@@ -80,15 +82,21 @@ void Signatures(TSuperPrint& sp, const Lignes& l, int nb, const Reglages& r) {
     boite(1320, 1290, 1890, "Dossier approuvé par : " + r.NomApprouve);
 }
 
+// Under the signature boxes, a millimetre clear of their bottom side: each
+// line centred on the page, shrunk rather than run past the frame's sides.
 void Mentions(TSuperPrint& sp, const Lignes& l) {
     sp.HauteurDePolice(sp.HauteurPolice(41));
     sp.Alignement(AlignH::Centre);
-    sp.EcrireTexte(sp.PosX(970), l.Y(30),
-                   "Les résultats de l'inspection se rapportent exclusivement au travail commandé ou à/aux objet(s) ou "
-                   "lot(s) inspecté(s)");
-    sp.EcrireTexte(sp.PosX(970), l.Y(30) + sp.HauteurTexte("Hg"),
-                   "Le rapport d'inspection ne doit pas être reproduit excepté dans sa totalité, sans l'accord de "
-                   "l'organisme d'inspection et du client");
+    const char* lignes[] = {
+        "Les résultats de l'inspection se rapportent exclusivement au travail commandé ou à/aux objet(s) ou lot(s) "
+        "inspecté(s)",
+        "Le rapport d'inspection ne doit pas être reproduit excepté dans sa totalité, sans l'accord de l'organisme "
+        "d'inspection et du client"};
+    const int h = sp.HauteurTexte("Hg");
+    for (int i = 0; i < 2; ++i) {
+        const int y = l.Y(30) + sp.LongY(10) + i * h;
+        sp.EcrireAjuste(sp.PosX(50), y, sp.PosX(1890), y + h, lignes[i], sp.HauteurPolice(25));
+    }
 }
 
 void Valeurs(TSuperPrint& sp, const Lignes& l, const TRapport& r) {

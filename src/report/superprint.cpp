@@ -41,10 +41,63 @@ void TSuperPrint::StylePolice(bool gras, bool italique) {
     Surf().FixePolice(police_);
 }
 void TSuperPrint::CouleurPolice(Couleur c) { police_.couleur = c, Surf().FixePolice(police_); }
-void TSuperPrint::Alignement(AlignH h, AlignV v) { Surf().FixeAlignement(h, v); }
+void TSuperPrint::Alignement(AlignH h, AlignV v) {
+    alignH_ = h;
+    Surf().FixeAlignement(h, v);
+}
 
 void TSuperPrint::EcrireTexte(int x, int y, const std::string& t) { Surf().EcrireTexte(x, y, t); }
 void TSuperPrint::EcrireDansCadre(int g, int h, int d, int b, const std::string& t) { Surf().EcrireDansCadre(g, h, d, b, t); }
+
+// The text's words in lines of whole words no wider than `largeur` when a
+// word allows, at most maxLignes of them; false when words are left over.
+bool TSuperPrint::Coupe(const std::string& texte, int largeur, std::size_t maxLignes, std::vector<std::string>& lignes) {
+    lignes.clear();
+    for (std::size_t mot, fin = 0; (mot = texte.find_first_not_of(' ', fin)) != std::string::npos;) {
+        fin = std::min(texte.find(' ', mot), texte.size());
+        const std::string m = texte.substr(mot, fin - mot);
+        if (!lignes.empty() && LargeurTexte(lignes.back() + " " + m) <= largeur) lignes.back() += " " + m;
+        else if (lignes.size() == maxLignes) return false;
+        else lignes.push_back(m);
+    }
+    return true;
+}
+
+// The start of the line, whole characters, followed by "…" within the width.
+std::string TSuperPrint::Abrege(const std::string& ligne, int largeur) {
+    static const std::string kSuite = "…";
+    std::string debut;
+    for (std::size_t i = 0, n; i < ligne.size(); i += n) {
+        for (n = 1; i + n < ligne.size() && (static_cast<unsigned char>(ligne[i + n]) & 0xC0) == 0x80;) ++n;
+        if (LargeurTexte(debut + ligne.substr(i, n) + kSuite) > largeur) break;
+        debut += ligne.substr(i, n);
+    }
+    while (!debut.empty() && debut.back() == ' ') debut.pop_back();
+    return debut + kSuite;
+}
+
+void TSuperPrint::EcrireAjuste(int gauche, int haut, int droite, int bas, const std::string& texte, int hauteurMin) {
+    const int hauteur = police_.hauteur, largeur = droite - gauche;
+    std::vector<std::string> lignes;
+    int pas = 0;
+    for (int h = hauteur;; h = std::max(hauteurMin, std::min(h - 1, h * 9 / 10))) {
+        HauteurDePolice(h);
+        pas = std::max(1, HauteurTexte("Hg"));
+        const bool complet = Coupe(texte, largeur, static_cast<std::size_t>(std::max(1, (bas - haut) / pas)), lignes);
+        const bool tient = complet && std::all_of(lignes.begin(), lignes.end(),
+                                                  [&](const std::string& l) { return LargeurTexte(l) <= largeur; });
+        if (tient || h <= hauteurMin) {
+            for (std::string& ligne : lignes)
+                if (LargeurTexte(ligne) > largeur) ligne = Abrege(ligne, largeur);
+            if (!complet) lignes.back() = Abrege(lignes.back() + " ", largeur);
+            break;
+        }
+    }
+    const int x = alignH_ == AlignH::Gauche ? gauche : alignH_ == AlignH::Droite ? droite : (gauche + droite) / 2;
+    for (std::size_t i = 0; i < lignes.size(); ++i) EcrireTexte(x, haut + static_cast<int>(i) * pas, lignes[i]);
+    HauteurDePolice(hauteur);
+}
+
 int TSuperPrint::HauteurTexte(const std::string& t) { return Surf().HauteurTexte(t); }
 int TSuperPrint::LargeurTexte(const std::string& t) { return Surf().LargeurTexte(t); }
 void TSuperPrint::Trait(int x1, int y1, int x2, int y2) { Surf().Trait(x1, y1, x2, y2); }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "imagesrapport.h"
 #include "metrique.h"
@@ -66,6 +67,12 @@ public:
     // Primitives, in device units.
     void EcrireTexte(int x, int y, const std::string& texte);
     void EcrireDansCadre(int gauche, int haut, int droite, int bas, const std::string& texte);
+    // The text inside the rectangle from its top, each line aligned in it as
+    // set, on every surface alike: cut at its blanks into lines at the
+    // current font height when they fit, else at the largest height down to
+    // `hauteurMin` at which they do (the height is set back after). What
+    // does not fit even then is left out, the line shown ending with "…".
+    void EcrireAjuste(int gauche, int haut, int droite, int bas, const std::string& texte, int hauteurMin);
     int HauteurTexte(const std::string& texte);
     int LargeurTexte(const std::string& texte);
     void Trait(int x1, int y1, int x2, int y2);
@@ -78,6 +85,8 @@ private:
     Surface& Surf();
     void PlaceImage(const QImage& image, const QRect& rect);
     double PixelsParUnite() const;
+    bool Coupe(const std::string& texte, int largeur, std::size_t maxLignes, std::vector<std::string>& lignes);
+    std::string Abrege(const std::string& ligne, int largeur);
 
     std::string dossierProgramme_;
     Conversions conv_;
@@ -86,6 +95,7 @@ private:
     Stylo stylo_;
     Brosse brosse_;
     Police police_;
+    AlignH alignH_ = AlignH::Gauche;
     ImagesRapport images_;
 };
 

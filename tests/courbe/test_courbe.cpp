@@ -134,6 +134,34 @@ private slots:
         QCOMPARE(ecart.second, -1);  // nothing between the two labels
     }
 
+    // The end's label keeps ten logical units clear of "0s", on the report's
+    // curve (3 pixels a unit) and on the live one (4/3), from an end written
+    // beside "0s" to one centred on its marker.
+    void finDixUnitesAuMoinsApres0s_data() {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("effective");
+        for (const int largeur : {400, kL})
+            for (const int effective : {2, 12, 14, 15, 16, 18, 20, 25})
+                QTest::addRow("%d px, %d s", largeur, effective) << largeur << effective;
+    }
+    void finDixUnitesAuMoinsApres0s() {
+        QFETCH(int, largeur);
+        QFETCH(int, effective);
+        const int hauteur = largeur * 2 / 3;
+        const double s = largeur / 300.0;
+        QImage im(largeur, hauteur, QImage::Format_RGB32);
+        im.fill(Qt::white);
+        QPainter p(&im);
+        DessineCourbe(p, Essai(100, "15", 300, effective, 1), 0, 0, largeur, hauteur);
+        p.end();
+        const int zero = QFontMetrics(PoliceCellule("Times New Roman", ArrondiPair(13 * s) - 1)).horizontalAdvance("0s");
+        const int finZero = ArrondiPair(30 * s) - zero / 2 + zero, ecart = ArrondiPair(10 * s) - 1;
+        const int haut = ArrondiPair(186 * s);
+        const QRect sous(finZero + 1, haut, ecart - 1, hauteur - haut);
+        QCOMPARE(Encre(im, sous).second, -1);
+        QVERIFY(Encre(im, QRect(finZero + ecart, haut, largeur / 2, hauteur - haut)).second > 0);  // the end's label
+    }
+
     void depressionEnValeurAbsolue() {
         const QImage im = Dessine(Essai(-100, "15", 300, 300, 3));
         // Drawn like a pressure curve: green, starting near the top of the scale.

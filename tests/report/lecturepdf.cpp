@@ -120,6 +120,13 @@ std::vector<std::string> LecturePdf::Lignes(int page) const {
     return resultat;
 }
 
+std::vector<Mot> LecturePdf::Mots(int page) const {
+    std::vector<Mot> mots;
+    for (const LignePdf& l : lignes_)
+        if (l.page == page) mots.insert(mots.end(), l.mots.begin(), l.mots.end());
+    return mots;
+}
+
 std::vector<LecturePdf::Police> LecturePdf::Polices() const {
     std::istringstream flux(Commande("pdffonts " + Cite(chemin_) + " 2>/dev/null"));
     std::vector<Police> polices;

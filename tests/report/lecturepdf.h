@@ -54,6 +54,8 @@ public:
     bool Contient(int page, const std::string& texte) const { return Cherche(page, texte).has_value(); }
     // Every line of the page as its words joined by one blank.
     std::vector<std::string> Lignes(int page) const;
+    // Every word of the page with its box.
+    std::vector<Mot> Mots(int page) const;
 
     struct Police {
         std::string nom, type, codage;

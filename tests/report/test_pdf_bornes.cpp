@@ -185,7 +185,11 @@ TEST_F(BornesPdf, TextesDeCentKoCoupesALaPlaceQuiLesMontre) {
     r.AvecSynthese = 0;
     const LecturePdf pdf(ExporteVers(r, "R.pdf", Long("t")));
     ASSERT_EQ(pdf.NbPages(), 2);
-    EXPECT_TRUE(pdf.Contient(2, "Organisme d'inspection : o00000 o00001"));
+    // The body after its label, shrunk to two lines, the second ending with "…".
+    EXPECT_TRUE(pdf.Contient(2, "Organisme d'inspection :"));
+    EXPECT_TRUE(pdf.Contient(2, "o00000"));
+    const std::vector<std::string> lignes = pdf.Lignes(2);
+    EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(), [](const std::string& l) { return l.ends_with("…"); }));
     EXPECT_TRUE(pdf.Contient(1, "Dossier approuvé par : a00000"));
     EXPECT_TRUE(pdf.Contient(1, "c00000 c00001"));
     for (int page = 1; page <= 2; ++page) {

@@ -132,5 +132,88 @@ TEST_F(CadresPdf, MotPlusLargeQueLeCadreCoupeASonBord) {
     EXPECT_EQ(PlusSombre(Chemin("RAPPORT.pdf"), 1, 1996, haut, 2100, bas), 255);
 }
 
+// The words of a page whose top lies between haut and bas and whose left
+// end lies between gauche and droite, in reading order, joined by blanks.
+std::string Texte(const LecturePdf& pdf, int page, double gauche, double haut, double droite, double bas) {
+    std::string texte;
+    for (const Mot& m : pdf.Mots(page))
+        if (m.haut >= haut && m.haut < bas && m.gauche >= gauche && m.gauche < droite)
+            texte += (texte.empty() ? "" : " ") + m.texte;
+    return texte;
+}
+
+// Long settings on a dossier with the time of the tests and three signature
+// boxes: the inspection body after its label, shrunk or on two lines above
+// the rule, the signatories inside their boxes, every word inside the page
+// and on no other; a word that fits nowhere is cut with "…".
+TEST_F(CadresPdf, TextesLongsDansLeurCadreSansChevauchement) {
+    struct Cas {
+        const char* nom;
+        std::string organisme, signataire, organismeLu;
+    };
+    const std::string quarante1 = "Bureau de Contrôle des Réseaux du Dauphiné";                      // 41
+    const std::string soixante = "Bureau Régional de Contrôle des Réseaux d'Assainissement SARL";  // 60
+    const std::string mot = "Bureau-Régional-de-Contrôle-des-Réseaux-d'Assainissement-SARL";
+    const Cas cas[] = {
+        {"41 caractères", quarante1, "Jean Martin", quarante1},
+        {"60 caractères", soixante, "Jean-Baptiste de La Rochefoucauld-Montmorency", soixante},
+        {"un mot de 60 caractères", mot, "Marie-Clémentine Dupont-Aignan de Villeneuve-Saint-Georges", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        reglages_.Organisme = c.organisme;
+        reglages_.NomEtabli = c.signataire, reglages_.NomVerifie = c.signataire, reglages_.NomApprouve = c.signataire;
+        TRapport r = Dossier();
+        r.AvecHeure = 1, r.NbSignatures = 3, r.AvecSynthese = 0;
+        TTest& t = AjouteEssai(r);
+        t.HeureTest = "09:12:40", t.NbBranchements = "1";
+        t.Branchement(1).Longueur = "3.20";
+        const LecturePdf pdf = Exporte(r);
+        ASSERT_EQ(pdf.NbPages(), 2);
+        for (int page = 1; page <= 2; ++page) {
+            const std::vector<Mot> mots = pdf.Mots(page);
+            for (std::size_t i = 0; i < mots.size(); ++i) {
+                const Mot& a = mots[i];
+                EXPECT_TRUE(a.gauche >= 0 && a.droite <= 2100 && a.haut >= 0 && a.bas <= 2970) << a.texte;
+                for (std::size_t j = i + 1; j < mots.size(); ++j) {
+                    const Mot& b = mots[j];
+                    const bool chevauche = std::min(a.droite, b.droite) - std::max(a.gauche, b.gauche) > 1 &&
+                                           std::min(a.bas, b.bas) - std::max(a.haut, b.haut) > 1;
+                    EXPECT_FALSE(chevauche) << page << ": " << a.texte << " / " << b.texte;
+                }
+            }
+        }
+        // The body: right of the label's column, above the rule at 725.
+        const auto libelle = pdf.Cherche(2, "Organisme d'inspection :");
+        ASSERT_TRUE(libelle);
+        const std::string lu = Texte(pdf, 2, libelle->droite, libelle->haut - kTolerance, 2100, 725);
+        if (!c.organismeLu.empty()) EXPECT_EQ(lu, c.organismeLu);
+        else EXPECT_TRUE(lu.starts_with("Bureau-Régional") && lu.ends_with("…")) << lu;
+        for (const Mot& m : pdf.Mots(2))
+            if (m.haut >= libelle->haut - kTolerance && m.haut < 725 && m.gauche > libelle->droite)
+                EXPECT_TRUE(m.droite <= 1991 && m.bas <= 725) << m.texte << " " << m.droite;
+        EXPECT_TRUE(pdf.Contient(2, "Long.(m)"));
+        // The signature boxes: from 120, 755 and 1390, 600 wide; the name
+        // above "Visa :", 30 short of the right side.
+        const auto visa = pdf.Cherche(1, "Visa :"), commune = pdf.Cherche(1, "Commune :"),
+                   adresse = pdf.Cherche(1, "Adresse :"), mention = pdf.Cherche(1, "Les résultats");
+        ASSERT_TRUE(visa && commune && adresse && mention);
+        const double g = adresse->haut - commune->haut, haut = commune->haut + 25 * g;
+        const std::pair<double, const char*> boites[] = {{150, "établi"}, {785, "vérifié"}, {1420, "approuvé"}};
+        for (const auto& [gauche, qui] : boites) {
+            const std::string attendu = std::string("Dossier ") + qui + " par : " + c.signataire;
+            const std::string nom = Texte(pdf, 1, gauche - kTolerance, haut - kTolerance, gauche + 540, visa->haut);
+            EXPECT_TRUE(nom == attendu || (nom.ends_with("…") && attendu.starts_with(nom.substr(0, nom.size() - 3))))
+                << nom;
+            for (const Mot& m : pdf.Mots(1))
+                if (m.haut >= haut - kTolerance && m.haut < visa->haut && m.gauche >= gauche - kTolerance &&
+                    m.gauche < gauche + 540)
+                    EXPECT_TRUE(m.droite <= gauche + 541 && m.bas <= visa->haut) << m.texte;
+        }
+        // The disclaimer: under the boxes' bottom side, a millimetre clear.
+        EXPECT_GE(mention->haut, commune->haut + 31 * g + 10 - kTolerance);
+    }
+}
+
 }  // namespace
 }  // namespace qrv::test
