@@ -3,7 +3,7 @@
 # each timed from just before the process starts to its main window shown,
 # without the splash's wait. Prints every run, then the minimum and the
 # median. Needs a display (xvfb-run is used without one) and a printer
-# (the program refuses to start without one: scripts/imprimante.sh).
+# (without one the start waits on a warning box: scripts/imprimante.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${QRV_BUILD_DIR:-build}

@@ -58,13 +58,21 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries linked by the executables come from dpkg-shlibdeps; what is only
 # loaded or run at run time is named here:
 #   fonts-liberation2      Times New Roman and Arial metrics of the report on screen and paper
-#   cups-client            the printers (the program refuses to start without one)
 #   qt6-qpa-plugins        Qt's further platform plugins (the X11 one comes with libqt6gui6)
 #   qt6-translations-l10n  Qt's own dialogs and buttons in French
 #   xdg-utils              xdg-open, which shows an exported PDF in the desktop's viewer
+# Qt prints through libcups (with libqt6printsupport6) on the queues the
+# system has; the program runs no CUPS command.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, cups-client, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
-# A local CUPS with its PDF printer gives a machine without a printer one to start with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
+# The printer comes as Debian's own packages offer it: a local CUPS and its
+# PDF printer, whose package adds the queue "PDF" (the default one on a
+# machine that has none) when the scheduler runs. They are recommended, so
+# that apt installs them with the program unless told not to, not depended
+# on: the program runs without any printer (it says at start-up that printing
+# and the preview are unavailable; the PDF export works), and no dependency
+# could promise a queue anyway (none is made in a chroot, or while the
+# scheduler is stopped).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, printer-driver-cups-pdf, hicolor-icon-theme")
 
 include(CPack)

@@ -1,5 +1,5 @@
-# Sourced by run.sh and test.sh: the program refuses to start without a
-# printer, and the tests print. This makes sure the CUPS scheduler runs and
+# Sourced by run.sh and test.sh: the program prints and previews only with a
+# printer queue, and the tests print. This makes sure the CUPS scheduler runs and
 # that the cups-pdf queue "PDF" exists; what it started, arrete_imprimante stops.
 
 QRV_CUPSD_PID=""
@@ -14,7 +14,7 @@ assure_imprimante() {
     for _ in $(seq 50); do cups_actif && break; sleep 0.1; done
   fi
   if ! LC_ALL=C lpstat -p PDF >/dev/null 2>&1; then
-    # Without it the program refuses to start, and test_impressiondlg prints
+    # Without it the program can neither print nor preview, and test_impressiondlg prints
     # on it. Rendered with cairo, the report's text stays text in the PDF.
     if $sudo lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null; then
       $sudo lpadmin -p PDF -o pdftops-renderer-default=pdftocairo 2>/dev/null || true

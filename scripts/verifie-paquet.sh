@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package built by scripts/paquet.sh as it will be used,
 # without installing it on the machine:
-#   - its control fields and the dependencies apt would resolve for it;
+#   - its control fields (the printer recommended, not depended on) and the
+#     dependencies apt would resolve for it;
 #   - unpacked into a scratch root (dpkg -x): the expected files;
 #   - the desktop entry passes desktop-file-validate;
 #   - the MIME type builds with update-mime-database in a scratch data folder,
@@ -10,7 +11,9 @@
 #   - the installed qrv finds the base folder: the report of a dossier with the
 #     default logo holds LOGODEF.BMP;
 #   - the installed quorvel2 starts in debug mode under Xvfb, shows its caption
-#     with the package's version, and opens LOGODEF.BMP from its data folder.
+#     with the package's version, and opens LOGODEF.BMP from its data folder;
+#   - without any printer queue it starts all the same: one warning, then its
+#     main window.
 # Usage: scripts/verifie-paquet.sh [PAQUET.deb]   (default: build-paquet/quorvel2_*.deb)
 # QRV_ECRAN=capture.png keeps a screenshot of the started program (imagemagick's import).
 # Exits non-zero with a message at the first failure.
@@ -32,7 +35,7 @@ PACKAGES=(
   xvfb xauth xdotool                         # a display and its windows
   poppler-utils                              # pdfimages
   strace                                     # which files the program opens
-  cups cups-client printer-driver-cups-pdf   # the printer the program needs to start
+  cups cups-client printer-driver-cups-pdf   # a printer queue for the start with a printer
 )
 . scripts/paquets-debian.sh
 installe_manquants "${PACKAGES[@]}"
@@ -55,11 +58,20 @@ source "$SOURCES/scripts/imprimante.sh"
 [ "$(dpkg-deb -f "$DEB" Package)" = quorvel2 ] || echec "le paquet ne s'appelle pas quorvel2"
 VERSION=$(dpkg-deb -f "$DEB" Version)
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
-for d in fonts-liberation2 cups-client qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libqt6printsupport6 \
+for d in fonts-liberation2 qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libqt6printsupport6 \
          libqt6svg6 libqt6serialport6 libhpdf; do
   grep -q "$d" <<<"$DEPENDS" || echec "dépendance absente du paquet : $d (Depends: $DEPENDS)"
 done
 ok "paquet quorvel2 $VERSION, Depends: $DEPENDS"
+# The PDF printer comes as apt brings recommended packages: by default, and
+# the program starts without it.
+RECOMMENDS=$(dpkg-deb -f "$DEB" Recommends)
+noms() { tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/[[:space:]]//g'; }
+for r in cups printer-driver-cups-pdf; do
+  noms <<<"$RECOMMENDS" | grep -qx "$r" || echec "recommandation absente du paquet : $r (Recommends: $RECOMMENDS)"
+  ! noms <<<"$DEPENDS" | grep -qx "$r" || echec "$r est une dépendance du paquet, le programme démarre sans imprimante"
+done
+ok "Recommends: $RECOMMENDS"
 # Every dependency exists in the archive and can be satisfied together.
 # (The package lists are refreshed once when they do not know them.)
 simule() { apt-get install -s -qq "$DEB" >"$SCRATCH/apt-s.log" 2>&1; }
@@ -197,5 +209,36 @@ if grep -qx 'Quorvel 2' "$SCRATCH/fenetres.txt"; then
   echec "une boîte de message est apparue au démarrage (capture d'écran : QRV_ECRAN=fichier.png)"
 fi
 ok "quorvel2 debug : LOGODEF.BMP ouvert depuis /usr/share/quorvel2, aucune boîte de message"
+
+# quorvel2 debug without any printer queue (its CUPS server does not answer):
+# the warning box, answered with Enter, then the main window.
+cat >"$SCRATCH/sans-imprimante.sh" <<EOS
+set -u
+CUPS_SERVER="$SCRATCH/aucun-cups.sock" "$RACINE/usr/bin/quorvel2" debug >"$SCRATCH/sans-imprimante.log" 2>&1 &
+programme=\$!
+attend() {
+  for _ in \$(seq 300); do
+    xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -n 1 | grep . && return
+    kill -0 \$programme 2>/dev/null || return
+    sleep 0.1
+  done
+}
+boite=\$(attend '^Quorvel 2\$')
+if [ -n "\$boite" ]; then
+  echo avertissement >>"$SCRATCH/sans-imprimante.txt"
+  xdotool windowfocus "\$boite"
+  sleep 0.5
+  xdotool key Return
+fi
+[ -z "\$(attend "^$TITRE")" ] || echo fenetre >>"$SCRATCH/sans-imprimante.txt"
+kill \$programme 2>/dev/null || true
+wait \$programme 2>/dev/null || true
+EOS
+xvfb-run -a -s "-screen 0 1366x768x24" bash "$SCRATCH/sans-imprimante.sh"
+grep -qx avertissement "$SCRATCH/sans-imprimante.txt" 2>/dev/null ||
+  { cat "$SCRATCH/sans-imprimante.log" >&2; echec "sans imprimante, quorvel2 n'a pas averti au démarrage"; }
+grep -qx fenetre "$SCRATCH/sans-imprimante.txt" ||
+  { cat "$SCRATCH/sans-imprimante.log" >&2; echec "sans imprimante, la fenêtre principale n'est pas apparue après l'avertissement"; }
+ok "quorvel2 debug sans imprimante : un avertissement, puis la fenêtre principale"
 
 echo "Paquet vérifié : $DEB"

@@ -289,7 +289,13 @@ TTest& AjouteTestAir(TRapport& rapport, const GenreEssai& genre) {
     // the list grows.
     const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
     TTest& nouveau = rapport.AjouteTest();
-    if (precedent) PreRemplitTestAir(nouveau, *precedent);
+    if (precedent) {
+        PreRemplitTestAir(nouveau, *precedent);
+    } else {
+        // The dossier's first test starts on the site of its cover.
+        nouveau.Commune = rapport.Cartouche.Commune;
+        nouveau.Adresse = rapport.Cartouche.Adresse;
+    }
     nouveau.TypeTest = genre.typeTest;
     return nouveau;
 }

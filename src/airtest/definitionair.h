@@ -179,8 +179,10 @@ EntreeAir VerifieEntree(bool connecte, bool modeDebug, int annee, int mois, int 
 // the operator, the location, the section, the material, the groundwater and
 // the effluent nature.
 void PreRemplitTestAir(TTest& nouveau, const TTest& precedent);
-// Appends a test of that kind to the dossier, pre-filled from its last test;
-// it becomes the current test. The dossier's modified flag is left alone.
+// Appends a test of that kind to the dossier, pre-filled from its last test
+// (the dossier's first test takes the commune and the address of its
+// cover); it becomes the current test. The dossier's modified flag is left
+// alone.
 TTest& AjouteTestAir(TRapport& rapport, const GenreEssai& genre);
 
 }  // namespace qrv

@@ -12,6 +12,7 @@
 #include "previewproform.h"
 #include "copiesecours.h"
 #include "defauts.h"
+#include "demarrage.h"
 #include "exportacrobat.h"
 #include "impdlg.h"
 #include "dialogues.h"
@@ -162,7 +163,13 @@ void TMainWindow::SaveItemClick() {
         Enregistrersous1Click();
         return;
     }
-    SignaleEchec(dialogues_, Rapport.Enregistre());
+    const ResultatFichier r = Rapport.Enregistre();
+    SignaleEchec(dialogues_, r);
+    // A dossier saved is one to come back to, as one opened is.
+    if (r) {
+        recents_.Ajoute(Q(Rapport.NomFichier));
+        MajRecents();
+    }
     if (!Rapport.Modifie) secours_->Supprime();
     MajMenus();
 }
@@ -240,10 +247,32 @@ void TMainWindow::OrdonnerTestClick() { EditeListe(ordonner_); }
 
 void TMainWindow::MenuSuppMultiClick() { EditeListe(suppression_); }
 
-void TMainWindow::ConfigurationClick() { configuration_->exec(); }
+// What the options changed among the page settings a dossier takes at its
+// creation is offered to the open dossier too, each line said.
+void TMainWindow::ConfigurationClick() {
+    const Reglages avant = reglages_;
+    if (configuration_->exec() != QDialog::Accepted) return;
+    const std::vector<Remplacement> remplacements = RemplacementsPages(avant, reglages_, Rapport);
+    if (remplacements.empty()) return;
+    QString liste;
+    for (const Remplacement& r : remplacements)
+        liste += QStringLiteral("\r\n    %1 : « %2 » par « %3 »").arg(Q(r.libelle), Q(r.ancien), Q(r.nouveau));
+    if (!dialogues_.OuiNon(GenreMessage::Confirmation,
+                           QStringLiteral("Les nouveaux rapports reprendront ces changements des options.\r\n"
+                                          "Voulez-vous les appliquer aussi au rapport ouvert ?\r\n\r\nDans sa mise "
+                                          "en page seront remplacés :") +
+                               liste))
+        return;
+    AppliqueChangementsPages(avant, reglages_, Rapport);
+    Rapport.Modifie = true;
+}
 
 // The report is made from the dossier as the page shown has just stored it.
 void TMainWindow::PrintItemClick() {
+    if (!ImprimantePresente) {
+        dialogues_.Avertissement(kSansImprimante);
+        return;
+    }
     ValideAffichage();
     ContexteImpression c{Rapport, reglages_, S(base_), *imprimante_, dialogues_};
     TImpDlg progression(this);
@@ -251,6 +280,10 @@ void TMainWindow::PrintItemClick() {
 }
 
 void TMainWindow::PreviewItemClick() {
+    if (!ImprimantePresente) {
+        dialogues_.Avertissement(kSansImprimante);
+        return;
+    }
     ValideAffichage();
     apercu_->exec();
 }
@@ -411,8 +444,6 @@ void TMainWindow::LancerTest(bool relance) {
     if (relance && !mesure) *test = avant;
     ConstruitArbre();
     MontreTestCourant();
-    // The emergency window may have been the last active one.
-    activateWindow();
     if (relance && !mesure) return;
     Rapport.Modifie = true;
     // A measured test is kept at once, not at the next periodic copy.

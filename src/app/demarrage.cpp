@@ -68,11 +68,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     const bool imprimante = options.imprimantePresente ? options.imprimantePresente()
                                                        : !QPrinterInfo::availablePrinterNames().isEmpty();
-    if (!imprimante) {
-        dialogues.Erreur(QStringLiteral("Au moins une imprimante doit être installée sur le système\r\npour que "
-                                        "Quorvel 2 puisse fonctionner correctement.\r\nL'application va se terminer..."));
-        return nullptr;
-    }
+    if (!imprimante) dialogues.Avertissement(kSansImprimante);
     TStartDlg splash;
     splash.show();
     QElapsedTimer depuis;
@@ -89,6 +85,7 @@ std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialo
     if (auto erreur = CreeDossierRapports(reglages)) dialogues.Avertissement(Q(*erreur));
     QDir::setCurrent(base);
     auto fenetre = std::make_unique<TMainWindow>(reglages, base, dialogues, ModeDebugDemande(arguments));
+    fenetre->ImprimantePresente = imprimante;
     if (!cheminFichier.isEmpty()) fenetre->OuvreAuDemarrage(cheminFichier);
 
     // The splash stays until its time is up or it is clicked, but never

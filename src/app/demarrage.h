@@ -25,6 +25,13 @@ private:
     Dialogues* dialogues_ = nullptr;
 };
 
+// What the operator is told on a machine without a printer queue: once at
+// start-up, and again when printing or the preview is asked for.
+inline const QString kSansImprimante = QStringLiteral(
+    "Aucune imprimante n'est installée sur cet ordinateur : l'impression et l'aperçu avant impression du "
+    "rapport ne sont pas disponibles.\r\nL'export du rapport en PDF fonctionne (bouton PDF de la barre "
+    "d'outils).\r\nPour imprimer, installez une imprimante puis redémarrez Quorvel 2.");
+
 struct Demarrage {
     std::function<bool()> imprimantePresente;  // installed printers, by default
     int dureeSplashMs = 4000;
@@ -40,7 +47,8 @@ QString FichierDemande(const QStringList& arguments);
 bool ChargeTraductionsQt(QCoreApplication& application);
 
 // Runs the start-up sequence up to the main window, ready to be shown; null
-// when the program must end (the reason was shown to the operator).
+// when the program must end (the reason was shown to the operator). Without
+// a printer the program runs, after kSansImprimante.
 std::unique_ptr<TMainWindow> PrepareFenetre(Reglages& reglages, Dialogues& dialogues, const QStringList& arguments,
                                             const Demarrage& options = {});
 

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -34,6 +35,8 @@
 #include "qtexte.h"
 #include "resumeetanchform.h"
 #include "copiesecours.h"
+#include "ecran.h"
+#include "etatfenetre.h"
 #include "essaietanchform.h"
 #include "impressiondlg.h"
 #include "miseenpagedlg.h"
@@ -66,13 +69,11 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
                          QWidget* parent)
     : QMainWindow(parent), ModeDebug(modeDebug), reglages_(reglages), base_(base), dialogues_(dialogues) {
     InitIcones();
-    // FormCreate
-    const QSize ecran = QApplication::primaryScreen() ? QApplication::primaryScreen()->size() : QSize(1024, 768);
-    if (ecran.width() < 1024 || ecran.height() < 768)
-        dialogues_.Avertissement(QStringLiteral("La surface de l'écran doit être supérieure ou égale\r\nà 1024x768 pour "
-                                                "que Quorvel fonctionne correctement.\r\nVotre écran fait actuellement ") +
-                                 QString::number(ecran.width()) + QLatin1Char('x') + QString::number(ecran.height()) +
-                                 QStringLiteral(" pixels."));
+    // FormCreate. The surface the windows have, in logical pixels (once
+    // QT_SCALE_FACTOR and the desktop's scaling are applied).
+    const QScreen* ecran = QApplication::primaryScreen();
+    const QString avertissement = AvertissementEcran(ecran ? ecran->availableGeometry().size() : QSize());
+    if (!avertissement.isEmpty()) dialogues_.Avertissement(avertissement);
     // Every number the program converts is written with ".".
     QLocale::setDefault(QLocale::c());
     ConstruitFenetre();
@@ -80,7 +81,6 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     ConstruitBarreEtat();
     setWindowTitle(TitreFenetre());
     AfficherConnexion();
-    if (ecran.width() <= 1024 || ecran.height() <= 768) setWindowState(Qt::WindowMaximized);
     reactionArbre_.setSingleShot(true);
     reactionArbre_.setInterval(50);
     connect(&reactionArbre_, &QTimer::timeout, this, &TMainWindow::TreeRapportsChange);
@@ -91,17 +91,35 @@ TMainWindow::TMainWindow(Reglages& reglages, const QString& base, Dialogues& dia
     connect(&minuterieSecours_, &QTimer::timeout, this, &TMainWindow::MajCopieSecours);
 }
 
-// The program ends normally: no recovery copy is left behind.
+// The line between the page and the tree is kept for the next run. The
+// program ends normally: no recovery copy is left behind.
 TMainWindow::~TMainWindow() {
+    RetientEtatSeparateur(separateur_->saveState());
     // Ended by a signal, the dossier's copy stays for the next start.
     if (!finSurSignal_) secours_->Supprime();
 }
 
 void TMainWindow::ConstruitFenetre() {
-    resize(1016, 707);
-    setMinimumSize(812, 612);
-    setMaximumSize(1280, 1024);
+    DimensionneFenetre();
+    ConstruitBarreOutils();
+    ConstruitCentre();
+    ConstruitPages();
+    ConstruitDialogues();
+    ConstruitImpression();
+    ConstruitLiaison();
+}
 
+// Most of the screen, maximised on a small one; no largest size, and a least
+// one that a 1280 x 720 screen holds.
+void TMainWindow::DimensionneFenetre() {
+    setMinimumSize(kTailleMinimale);
+    const QScreen* ecran = QApplication::primaryScreen();
+    const Ouverture o = OuvertureFenetre(ecran ? ecran->availableGeometry() : QRect(QPoint(), kSurfaceRequise));
+    setGeometry(o.normale);
+    if (o.maximisee) setWindowState(Qt::WindowMaximized);
+}
+
+void TMainWindow::ConstruitBarreOutils() {
     auto* barre = addToolBar(QStringLiteral("Outils"));
     barre->setObjectName(QStringLiteral("BarreOutils"));
     barre->setMovable(false);
@@ -127,8 +145,11 @@ void TMainWindow::ConstruitFenetre() {
     barre->addSeparator();
     connect(bouton("BtnQuitter", "quitter", QStringLiteral("Quitter l'application")), &QAction::triggered, this,
             &QWidget::close);
+    ConstruitPanneauConnexion(barre);
+}
 
-    // The connection panel sits at the right end of the toolbar.
+// The connection panel sits at the right end of the toolbar.
+void TMainWindow::ConstruitPanneauConnexion(QToolBar* barre) {
     auto* ressort = new QWidget(barre);
     ressort->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barre->addWidget(ressort);
@@ -142,17 +163,22 @@ void TMainWindow::ConstruitFenetre() {
     ligne->addWidget(voyant_);
     ligne->addWidget(labelConnexion_, 1);
     barre->addWidget(panneau);
+}
 
-    auto* centre = new QWidget(this);
-    auto* disposition = new QHBoxLayout(centre);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(2);
-    pages_ = new QStackedWidget(centre);
+// The page shown on the left, the tree on the right, the line between them
+// where the operator left it.
+void TMainWindow::ConstruitCentre() {
+    separateur_ = new QSplitter(Qt::Horizontal, this);
+    separateur_->setObjectName(QStringLiteral("Separateur"));
+    separateur_->setChildrenCollapsible(false);
+    separateur_->setHandleWidth(4);
+    pages_ = new QStackedWidget(separateur_);
+    // As narrow as its widest page allows, and no narrower: the line stops
+    // there rather than cut the page.
     pages_->setObjectName(QStringLiteral("FormDisplay"));
-    pages_->setMinimumWidth(550);
-    arbre_ = new QTreeWidget(centre);
+    arbre_ = new QTreeWidget(separateur_);
     arbre_->setObjectName(QStringLiteral("TreeRapports"));
-    arbre_->setFixedWidth(249);
+    arbre_->setMinimumWidth(150);
     arbre_->setHeaderHidden(true);
     // Long labels scroll sideways rather than being cut.
     arbre_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -162,10 +188,20 @@ void TMainWindow::ConstruitFenetre() {
     arbre_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arbre_->setMouseTracking(true);
     arbre_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"));
-    disposition->addWidget(pages_, 1);
-    disposition->addWidget(arbre_);
-    setCentralWidget(centre);
+    separateur_->addWidget(pages_);
+    separateur_->addWidget(arbre_);
+    // A wider window widens the page; the tree keeps its width.
+    separateur_->setStretchFactor(0, 1);
+    separateur_->setStretchFactor(1, 0);
+    // At first the tree is as wide as a long test label.
+    const int libelle = arbre_->fontMetrics().horizontalAdvance(
+        QStringLiteral("Br. B77 / cana. R123 - R124 le 01/02/2008 à 10:00:00"));
+    separateur_->setSizes({width() - libelle, libelle + arbre_->indentation() + 2 * arbre_->iconSize().width() + 16});
+    if (const QByteArray etat = EtatSeparateur(); !etat.isEmpty()) separateur_->restoreState(etat);
+    setCentralWidget(separateur_);
+}
 
+void TMainWindow::ConstruitPages() {
     pageDeGarde_ = new TPageDeGardeForm(Rapport, reglages_, base_, dialogues_, pages_);
     resume_ = new TResumeEtanchForm(Rapport, pages_);
     TEssaiEtanchForm::Services services;
@@ -182,45 +218,56 @@ void TMainWindow::ConstruitFenetre() {
     services.ModifierTestEau = [this] { ModifierTestEauClick(); };
     feuilleTest_ = new TEssaiEtanchForm(Rapport, dialogues_, ModeDebug, std::move(services), pages_);
     // The tree names a test by its manholes, date and time: an edit on the
-    // sheet renames its node.
+    // sheet renames the node of the test edited. That is the dossier's
+    // current test, not the tree's current node: an edit the sheet stores
+    // when another node is clicked comes once the tree has moved on.
     connect(feuilleTest_, &TEssaiEtanchForm::DossierModifie, this, [this] {
-        QTreeWidgetItem* noeud = arbre_->currentItem();
         const TTest* test = Rapport.TestCourant();
-        if (noeud && test && GenreDe(noeud) == Noeud::Test) noeud->setText(0, Q(LibelleNoeud(*test)));
+        QTreeWidgetItem* noeud = NoeudDuTest(Rapport.IndexCourant());
+        if (!test || !noeud) return;
+        noeud->setText(0, Q(LibelleNoeud(*test)));
+        noeud->setToolTip(0, noeud->text(0));
     });
     pages_->addWidget(pageDeGarde_);
     pages_->addWidget(resume_);
     pages_->addWidget(feuilleTest_);
+}
 
+void TMainWindow::ConstruitDialogues() {
     configuration_ = new TConfigurationDlg(reglages_, base_, dialogues_, this);
     configuration_->Inventaire = [] { return PeripheriquesPresents(); };
     ordonner_ = new TOrdonneTestDlg(Rapport, this);
     suppression_ = new TSuppTestForm(Rapport, dialogues_, this);
     etalon_ = new TSaisieDonneesEtalonForm(dialogues_, this);
+    saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
+    saisieEau_ = new TSaisieTestEau(dialogues_, this);
+    run_ = new TAssistRealiseTestForm(dialogues_, {}, this);
+    // However the run ends, the main window takes the keyboard back.
+    run_->installEventFilter(this);
+}
 
-    // The link starts not connected; it is opened when the window first shows.
+// The report: the system's current printer, the print dialog, the preview
+// (its printer button prints as the menu does) and the page set-up.
+void TMainWindow::ConstruitImpression() {
+    imprimante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    impression_ = new TImpressionDlg(*imprimante_, dialogues_, this);
+    apercu_ = new TPreviewProForm(Rapport, reglages_, S(base_), *imprimante_, this);
+    apercu_->Imprime = [this] { PrintItemClick(); };
+    miseEnPage_ = new TMiseEnPageDlg(Rapport, this);
+}
+
+// The link starts not connected; it is opened when the window first shows.
+void TMainWindow::ConstruitLiaison() {
     liaison_ = new TLiaisonConsole(reglages_, dialogues_, this);
     liaison_->SaisieEtalon = [this]() -> std::optional<std::string> {
         if (etalon_->exec() != QDialog::Accepted) return std::nullopt;
         return etalon_->DonneesEtalon();
     };
     connect(liaison_, &TLiaisonConsole::affichageChange, this, &TMainWindow::AfficherConnexion);
+    BrancheRun(*liaison_, *run_, run_);
     // A logout, a shutdown or a closed terminal ends the program as "&Quitter"
     // does, without its questions.
     new TFinSurSignal([this] { TermineSurSignal(); }, this);
-
-    saisieTest_ = new TSaisieNouveauTestForm(dialogues_, this);
-    saisieEau_ = new TSaisieTestEau(dialogues_, this);
-
-    // The report: the system's current printer, the print dialog, the
-    // preview (its printer button prints as the menu does) and the page set-up.
-    imprimante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    impression_ = new TImpressionDlg(*imprimante_, dialogues_, this);
-    apercu_ = new TPreviewProForm(Rapport, reglages_, S(base_), *imprimante_, this);
-    apercu_->Imprime = [this] { PrintItemClick(); };
-    miseEnPage_ = new TMiseEnPageDlg(Rapport, this);
-    run_ = new TAssistRealiseTestForm(dialogues_, {}, this);
-    BrancheRun(*liaison_, *run_, run_);
 }
 
 void TMainWindow::AfficherConnexion() {
@@ -276,6 +323,11 @@ void TMainWindow::ConstruitMenus() {
     connect(imprimer, &QAction::triggered, this, &TMainWindow::PrintItemClick);
     connect(NouvelleAction(m, "Apercu", "&Aperçu avant impression", "Prévisualisation du rapport"),
             &QAction::triggered, this, &TMainWindow::PreviewItemClick);
+    // What the toolbar's PDF button does, within reach of the keyboard.
+    // Not Ctrl+E: on Linux a text field takes it to go to the end of its line.
+    QAction* pdf = NouvelleAction(m, "ExporterPdf", "E&xporter en PDF...", "Exporter le rapport au format Acrobat (PDF)");
+    pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    connect(pdf, &QAction::triggered, this, &TMainWindow::ExportAcrobatPDFClick);
     separateurRecents_ = m->addSeparator();
     QAction* quitter = NouvelleAction(m, "Quitter", "&Quitter", "Quitter l'application");
     quitter->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -397,6 +449,30 @@ void TMainWindow::TermineSurSignal() {
     QCoreApplication::exit(0);
 }
 
+bool TMainWindow::eventFilter(QObject* objet, QEvent* e) {
+    // The run's window goes: at its verdict, after STOP and the emergency
+    // window, with "Annuler", or before it started. The window system has
+    // to see it and its emergency window go before the main window asks for
+    // the focus, or the request may be lost between them.
+    if (objet == run_ && e->type() == QEvent::Hide) QTimer::singleShot(0, this, &TMainWindow::RendFocus);
+    return QMainWindow::eventFilter(objet, e);
+}
+
+void TMainWindow::RendFocus() {
+    // A message or a dialog that came up meanwhile keeps the operator.
+    if (!isVisible() || run_->isVisible() || QApplication::activeModalWidget()) return;
+    raise();
+    activateWindow();
+    arbre_->setFocus(Qt::ActiveWindowFocusReason);
+    // A window manager that gives the focus elsewhere (or nowhere) as the
+    // run's windows go, after the request above, is asked once more.
+    QTimer::singleShot(300, this, [this] {
+        if (QApplication::activeWindow() || QApplication::activeModalWidget() || !isVisible()) return;
+        raise();
+        activateWindow();
+    });
+}
+
 void TMainWindow::closeEvent(QCloseEvent* e) {
     if (finSurSignal_) {
         e->accept();
@@ -427,6 +503,7 @@ void TMainWindow::ConstruitArbre() {
     for (int i = 1; i <= Rapport.NbTests(); ++i) {
         TTest& t = Rapport.Test(i);
         auto* n = new QTreeWidgetItem(essais, {Q(LibelleNoeud(t))});
+        n->setToolTip(0, n->text(0));  // whole, however narrow the tree
         n->setData(0, kRoleGenre, static_cast<int>(Noeud::Test));
         n->setData(0, kRoleIdentifiant, i);
         const bool conforme = t.Resultat == kConforme;
@@ -459,6 +536,12 @@ void TMainWindow::TreeRapportsChange() {
     AfficheNoeud(noeud);
 }
 
+QTreeWidgetItem* TMainWindow::NoeudDuTest(int index) const {
+    for (QTreeWidgetItemIterator it(arbre_); *it; ++it)
+        if (GenreDe(*it) == Noeud::Test && (*it)->data(0, kRoleIdentifiant).toInt() == index) return *it;
+    return nullptr;
+}
+
 void TMainWindow::AfficheNoeud(QTreeWidgetItem* noeud) {
     if (noeud->parent()) noeud->parent()->setExpanded(true);
     switch (GenreDe(noeud)) {
@@ -467,6 +550,8 @@ void TMainWindow::AfficheNoeud(QTreeWidgetItem* noeud) {
             pageDeGarde_->FormShow();
             break;
         case Noeud::Essais:
+            // The folder chosen, by the mouse or the keyboard, shows its tests.
+            noeud->setExpanded(true);
             resume_->AfficheResume();
             pages_->setCurrentWidget(resume_);
             break;

@@ -17,7 +17,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QSplitter;
 class QStackedWidget;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -55,6 +57,9 @@ public:
 
     TRapport Rapport;
     const bool ModeDebug;
+    // A printer queue was found at start-up; without one, printing and the
+    // preview say so instead of opening (the PDF export works all the same).
+    bool ImprimantePresente = true;
 
     // Services of the window, used by the commands and the forms.
     void ConstruitArbre();
@@ -119,6 +124,9 @@ public:
     // For the commands' dialogs and the tests.
     QAction* Action(const QString& nom) const;
     QTreeWidget* Arbre() const { return arbre_; }
+    // The page area and the tree side by side, the operator moving the line
+    // between them; its position is kept for the next run.
+    QSplitter* Separateur() const { return separateur_; }
     QWidget* PageAffichee() const;
     TPageDeGardeForm* PageDeGarde() const { return pageDeGarde_; }
     TResumeEtanchForm* Resume() const { return resume_; }
@@ -140,9 +148,19 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    // The window, one group of controls at a time.
     void ConstruitFenetre();
+    void DimensionneFenetre();
+    void ConstruitBarreOutils();
+    void ConstruitPanneauConnexion(QToolBar* barre);
+    void ConstruitCentre();
+    void ConstruitPages();
+    void ConstruitDialogues();
+    void ConstruitImpression();
+    void ConstruitLiaison();
     void ConstruitMenus();
     void ConstruitBarreEtat();
     void AfficherConnexion();
@@ -150,6 +168,12 @@ private:
     void FormShow();
     void TreeRapportsChange();
     void AfficheNoeud(QTreeWidgetItem* noeud);
+    // The node of test `index` (1, 2, ...), found by the index it carries;
+    // null when the tree has none.
+    QTreeWidgetItem* NoeudDuTest(int index) const;
+    // Once the run's windows have gone, however the run ended: the main
+    // window active again and the keyboard in its tree.
+    void RendFocus();
     void MontreCouverture();
     void MontreTestCourant();
     // A new test left with Cancel goes, and the dossier is as modified as it
@@ -170,6 +194,7 @@ private:
     ListeRecents recents_;
 
     QTreeWidget* arbre_ = nullptr;
+    QSplitter* separateur_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     TPageDeGardeForm* pageDeGarde_ = nullptr;
     TResumeEtanchForm* resume_ = nullptr;

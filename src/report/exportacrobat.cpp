@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 #include <exception>
 
@@ -51,11 +52,34 @@ bool RemplacementAccepte(Dialogues& dialogues, const QString& choisi, const std:
                                              .arg(Q(fichier)));
 }
 
+// The file in the desktop's viewer. On Linux xdg-open is run here and given
+// a moment: with no viewer for PDF files, or one that does not start, it
+// ends at once with an error, where QDesktopServices only says it started.
+// Still running then, it runs the viewer itself and is left to it.
+bool MontreDansLeLecteur(const QString& fichier) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    auto* xdg = new QProcess;
+    QObject::connect(xdg, &QProcess::finished, xdg, &QObject::deleteLater);
+    xdg->setStandardInputFile(QProcess::nullDevice());
+    xdg->setStandardOutputFile(QProcess::nullDevice());
+    xdg->setStandardErrorFile(QProcess::nullDevice());
+    xdg->start(QStringLiteral("xdg-open"), {fichier});
+    if (!xdg->waitForStarted()) {
+        delete xdg;
+        return false;
+    }
+    if (!xdg->waitForFinished(1500)) return true;
+    return xdg->exitStatus() == QProcess::NormalExit && xdg->exitCode() == 0;
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fichier));
+#endif
+}
+
 // The finished file in the desktop's PDF viewer; the operator is told where
-// the file is when no viewer takes it.
+// the file is when no viewer shows it.
 void Visualise(Dialogues& dialogues, const std::string& fichier) {
     if (qEnvironmentVariable("QUORVEL_NO_VIEWER") == QStringLiteral("1")) return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(fichier))))
+    if (!MontreDansLeLecteur(Q(fichier)))
         dialogues.Avertissement(
             QStringLiteral("Le fichier %1 a été créé, mais aucun lecteur de fichiers PDF n'a pu l'ouvrir.").arg(Q(fichier)));
 }

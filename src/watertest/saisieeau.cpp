@@ -81,7 +81,13 @@ TTest& AjouteTestEau(TRapport& rapport) {
     // list grows.
     const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
     TTest& nouveau = rapport.AjouteTest();
-    if (precedent) PreRemplitTestEau(nouveau, *precedent);
+    if (precedent) {
+        PreRemplitTestEau(nouveau, *precedent);
+    } else {
+        // The dossier's first test starts on the site of its cover.
+        nouveau.Commune = rapport.Cartouche.Commune;
+        nouveau.Adresse = rapport.Cartouche.Adresse;
+    }
     return nouveau;
 }
 

@@ -49,7 +49,8 @@ std::string_view MethodeEauAOuvrir(std::string_view methode);
 // operator, section, location, material, test pressure and date (a kind or
 // method that is not a water one is replaced when the window opens).
 void PreRemplitTestEau(TTest& nouveau, const TTest& precedent);
-// Appends a test to the dossier, pre-filled so from its last test; it
+// Appends a test to the dossier, pre-filled so from its last test (the
+// dossier's first test takes the commune and the address of its cover); it
 // becomes the current test. The dossier's modified flag is left alone.
 TTest& AjouteTestEau(TRapport& rapport);
 

@@ -478,11 +478,32 @@ TEST(Etalonnage, EntreeLiaisonPuisEtalonnage) {
     EXPECT_EQ(VerifieEntree(true, false, 2024, 1, 1, ajd), EntreeAir::Autorisee);
 }
 
+TEST(AjouteTestAir, PremierTestSurLeSiteDeLaCouverture) {
+    TRapport r([] { return Instant{2024, 6, 1}; });
+    r.Cartouche.Commune = "Voiron";
+    r.Cartouche.Adresse = "12 rue des Tanneurs";
+    r.Cartouche.Client = "Syndicat";  // the site only
+    const TTest& premier = AjouteTestAir(r, *GenreDe(kAirCanalisation));
+    EXPECT_EQ(premier.Commune, "Voiron");
+    EXPECT_EQ(premier.Adresse, "12 rue des Tanneurs");
+    EXPECT_EQ(premier.Operateur, "");
+    EXPECT_EQ(premier.TypeTest, kAirCanalisation);
+    EXPECT_FALSE(r.Modifie);
+
+    // The tests after it follow the test before, not the cover.
+    r.Test(1).Commune = "Moirans";
+    r.Test(1).Adresse = "";
+    const TTest& second = AjouteTestAir(r, *GenreDe(kAirRegard));
+    EXPECT_EQ(second.Commune, "Moirans");
+    EXPECT_EQ(second.Adresse, "");
+}
+
 TEST(AjouteTestAir, PreRemplitDepuisLeDernierTest) {
     TRapport r([] { return Instant{2024, 6, 1}; });
     TTest& premier = AjouteTestAir(r, *GenreDe(kAirRegard));
     EXPECT_EQ(premier.TypeTest, kAirRegard);
     EXPECT_EQ(premier.Diametre, "0");
+    EXPECT_EQ(premier.Commune, "");  // an empty cover
 
     TTest& p = r.AjouteTest();
     p.Commune = "Lyon";

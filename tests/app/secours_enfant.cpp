@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     w.MajCopieSecours();
 
     // A measured test: the copy is written at once after the run.
+    d.reponses << Bouton::Oui;  // the calibration question of debug mode's console
     test::PiloteEssaiAir(w).Lance();
     if (w.Rapport.NbTests() != 1 || w.Rapport.Test(1).NbMesures != 50) Echec("the test was not measured");
 

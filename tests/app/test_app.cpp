@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSplitter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,11 +17,17 @@
 #include <QTreeWidget>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "arreturgenceform.h"
 #include "assistrealisetestform.h"
+#include "ecran.h"
+#include "configurationdlg.h"
 #include "essaietanchform.h"
 #include "impressiondlg.h"
 #include "miseenpagedlg.h"
@@ -33,6 +41,7 @@
 #include "mainwindow.h"
 #include "ordonnetestdlg.h"
 #include "pagedegardeform.h"
+#include "resumeetanchform.h"
 #include "qtexte.h"
 #include "saisienouveautestform.h"
 #include "saisietesteauform.h"
@@ -44,6 +53,7 @@ using namespace qrv;
 namespace {
 
 const QString kInvite = QStringLiteral("Le rapport a été modifié.\rVoulez-vous le sauvegarder ?");
+const QKeySequence kRaccourciPdf(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
 
 // A dossier of tests named by their operator "A", "B", ... on disk.
 QString EcritDossier(const QString& chemin, const QStringList& operateurs, const char* commune = "Ailleurs") {
@@ -104,6 +114,13 @@ class TestApp : public QObject {
         return w_->PageAffichee() == w_->FeuilleTest();
     }
     QAction* A(const char* nom) const { return w_->Action(QLatin1String(nom)); }
+    // The recent dossiers as "&Chantier" lists them.
+    QStringList CheminsDuMenu() const {
+        QStringList chemins;
+        for (QAction* a : qobject_cast<QMenu*>(A("Quitter")->associatedObjects().value(0))->actions())
+            if (a->objectName().startsWith(QStringLiteral("Recent"))) chemins << a->data().toString();
+        return chemins;
+    }
 
     // The window as the operator finds it, with `operateurs` tests in the
     // dossier; false when the dossier did not open, and the test must stop
@@ -377,13 +394,47 @@ private slots:
                                         .arg(QRV_VERSION_CORRECTIVE));
     }
 
-    void refusWithoutPrinter() {
+    // Without a printer queue the program starts all the same, after one
+    // warning; printing and the preview, from the menu and the toolbar, say
+    // why they cannot and open nothing. With one, they open their windows
+    // and nothing is said.
+    void startWithoutAPrinter_data() {
+        QTest::addColumn<bool>("imprimante");
+        QTest::addColumn<QString>("action");
+        for (const bool imprimante : {false, true})
+            for (const char* action : {"Imprimer", "BtnImprimer", "Apercu", "BtnApercu"})
+                QTest::addRow("%s, %s", imprimante ? "imprimante" : "aucune imprimante", action)
+                    << imprimante << QString::fromLatin1(action);
+    }
+    void startWithoutAPrinter() {
+        QFETCH(bool, imprimante);
+        QFETCH(QString, action);
         DialoguesScript d;
         Reglages r;
-        Demarrage sansImprimante{[] { return false; }, 0};
-        QVERIFY(!PrepareFenetre(r, d, {"quorvel2"}, sansImprimante));
-        QCOMPARE(d.Dernier(), QStringLiteral("Au moins une imprimante doit être installée sur le système\r\npour que "
-                                             "Quorvel 2 puisse fonctionner correctement.\r\nL'application va se terminer..."));
+        auto fenetre = PrepareFenetre(r, d, {"quorvel2", "debug"}, Demarrage{[imprimante] { return imprimante; }, 0});
+        QVERIFY(fenetre);
+        // (The offscreen screen is small: the window says so too.)
+        QCOMPARE(d.Textes().count(kSansImprimante), imprimante ? 0 : 1);
+        if (!imprimante) QCOMPARE(d.messages[d.Textes().indexOf(kSansImprimante)].genre, GenreMessage::Avertissement);
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QVERIFY(fenetre->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), {"A"})));
+        d.messages.clear();
+        QDialog* attendue = action.contains(u"Imprimer") ? static_cast<QDialog*>(fenetre->DialogueImpression())
+                                                         : static_cast<QDialog*>(fenetre->Apercu());
+        bool montree = false;
+        QTimer::singleShot(0, attendue, [&] {
+            montree = attendue->isVisible();
+            attendue->done(QDialog::Rejected);
+        });
+        if (action == u"Imprimer") QTest::keyClick(fenetre.get(), Qt::Key_P, Qt::ControlModifier);
+        else fenetre->Action(action)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(montree, imprimante);
+        QCOMPARE(d.Textes(), imprimante ? QStringList() : QStringList{kSansImprimante});
+    }
+
+    void debugArgument() {
         QVERIFY(ModeDebugDemande({"quorvel2", "DEBUG"}));
         QVERIFY(ModeDebugDemande({"quorvel2", "x", "Debug"}));
         QVERIFY(!ModeDebugDemande({"quorvel2", "-debug"}));
@@ -636,7 +687,33 @@ private slots:
         QVERIFY(QFile::exists(Chemin(ecrit)));
         QVERIFY(w_->windowTitle().endsWith(" - " + ecrit));
         QVERIFY(!w_->Rapport.Modifie);
+        QCOMPARE(w_->Recents().Chemins(), QStringList{Chemin(ecrit)});
+    }
+
+    // "Enregistrer" and "Enregistrer sous" put the dossier first of the
+    // recent ones, as "Ouvrir" does, for this run and the next; a save that
+    // fails does not.
+    void savedDossierComesFirstOfTheRecentOnes() {
+        QVERIFY(w_->OpenRapportFile(EcritDossier(Chemin("premier.QRV"), {"A"})));  // not from the menu
         QVERIFY(w_->Recents().Chemins().isEmpty());
+        w_->Rapport.Modifie = true;
+        A("SaveItem")->trigger();
+        QVERIFY(!w_->Rapport.Modifie);
+        QCOMPARE(w_->Recents().Chemins(), QStringList{Chemin("premier.QRV")});
+        d_->fichiers << Chemin("second");
+        A("Enregistrersous1")->trigger();
+        const QStringList attendus{Chemin("second.QRV"), Chemin("premier.QRV")};
+        QCOMPARE(w_->Recents().Chemins(), attendus);
+        QCOMPARE(CheminsDuMenu(), attendus);
+        QCOMPARE(ListeRecents().Chemins(), attendus);
+        // A folder stands where the file would go: the save fails, and says so.
+        QVERIFY(QDir().mkpath(Chemin("bloque.QRV")));
+        d_->messages.clear();
+        d_->fichiers << Chemin("bloque.QRV");
+        A("Enregistrersous1")->trigger();
+        QCOMPARE(d_->messages.size(), 1);
+        QCOMPARE(w_->Recents().Chemins(), attendus);
+        QVERIFY(QDir().rmdir(Chemin("bloque.QRV")));
     }
 
     void unreadableRecentIsRemoved() {
@@ -734,7 +811,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         test::PiloteEssaiAir pilote(w);
         QVERIFY(w.DialogueNouveauTest()->isHidden());
+        // Debug mode's console has no calibration date: going on is asked,
+        // and Enter would answer No.
+        d.reponses << Bouton::Oui;
         pilote.Lance();
+        const auto question = std::find_if(d.messages.begin(), d.messages.end(), [](const auto& m) {
+            return m.texte.contains(QStringLiteral("L'étalonage de la console"));
+        });
+        QVERIFY(question != d.messages.end());
+        QCOMPARE(question->parDefaut, Bouton::Non);
         QCOMPARE(w.Rapport.NbTests(), 1);
         TTest& test = w.Rapport.Test(1);
         QCOMPARE(test.TypeTest, std::string("TEST A L'AIR DE CANALISATION"));
@@ -798,6 +883,220 @@ private slots:
         QCOMPARE(w_->Rapport.Test(2).Diametre, std::string("250"));
     }
 
+    // The page and the tree share the window along a line the operator
+    // drags; the next window finds it where it was left. A test's whole
+    // label is in its node's tip, however narrow the tree.
+    void treeWidthIsTheOperators() {
+        QVERIFY(Ouvre({"A", "B"}));
+        // On a screen of the least size the windows are made for.
+        const auto dimensionne = [this] {
+            w_->setWindowState(Qt::WindowNoState);
+            w_->resize(1280, 680);
+            QTRY_COMPARE(w_->size(), QSize(1280, 680));
+        };
+        dimensionne();
+        QSplitter* separateur = w_->Separateur();
+        QCOMPARE(separateur->widget(1), static_cast<QWidget*>(w_->Arbre()));
+        QVERIFY(separateur->widget(0)->isAncestorOf(w_->PageAffichee()));
+        const int avant = w_->Arbre()->width();
+        QSplitterHandle* poignee = separateur->handle(1);
+        const QPoint milieu = poignee->rect().center();
+        QTest::mousePress(poignee, Qt::LeftButton, Qt::NoModifier, milieu);
+        QTest::mouseMove(poignee, milieu - QPoint(60, 0));
+        QTest::mouseRelease(poignee, Qt::LeftButton, Qt::NoModifier, milieu - QPoint(60, 0));
+        QTRY_COMPARE(w_->Arbre()->width(), avant + 60);
+        QTreeWidgetItem* test = w_->Arbre()->topLevelItem(1)->child(1);
+        QVERIFY(test->text(0).startsWith(QStringLiteral("Cana. B - ")));
+        QCOMPARE(test->toolTip(0), test->text(0));
+
+        const QList<int> tailles = separateur->sizes();
+        w_.reset();  // the program ends; the next run
+        w_ = std::make_unique<TMainWindow>(reglages_, QCoreApplication::applicationDirPath(), *d_, false);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        dimensionne();
+        QTRY_COMPARE(w_->Separateur()->sizes(), tailles);
+    }
+
+    // The tests' folder opens when it is chosen, with the mouse or with the
+    // keyboard.
+    void testsFolderOpensWhenChosen() {
+        QVERIFY(Ouvre({"A", "B"}));
+        QTreeWidget* arbre = w_->Arbre();
+        QTreeWidgetItem* essais = arbre->topLevelItem(1);
+        QVERIFY(!essais->isExpanded());
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, Qt::NoModifier, arbre->visualItemRect(essais).center());
+        QTRY_COMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->Resume()));
+        QVERIFY(essais->isExpanded());
+
+        essais->setExpanded(false);
+        w_->SelectionneNoeud(0);
+        arbre->setFocus();
+        QTest::keyClick(arbre, Qt::Key_Down);
+        QTRY_COMPARE(w_->PageAffichee(), static_cast<QWidget*>(w_->Resume()));
+        QVERIFY(essais->isExpanded());
+        QTest::keyClick(arbre, Qt::Key_Down);  // into it, on its first test
+        QTRY_COMPARE(w_->Rapport.IndexCourant(), 1);
+    }
+
+    // The windows are laid out for 1280 x 720 logical pixels: on a screen
+    // that offers less, the operator is told, and told that size; the main
+    // window opens on most of the screen, maximised on a small one.
+    void screenRules_data() {
+        QTest::addColumn<QRect>("disponible");
+        QTest::addColumn<bool>("avertit");
+        QTest::addColumn<bool>("maximisee");
+        QTest::addColumn<QRect>("normale");
+        QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << true << true << QRect(0, 0, 1024, 768);
+        QTest::newRow("1280 x 720 (1920 x 1080 à 150 %)") << QRect(0, 0, 1280, 720) << false << true
+                                                          << QRect(0, 0, 1280, 720);
+        QTest::newRow("1366 x 768, un panneau") << QRect(0, 27, 1366, 741) << false << true
+                                                << QRect(0, 27, 1366, 741);
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << false << false << QRect(96, 54, 1728, 972);
+        QTest::newRow("2560 x 1440") << QRect(0, 0, 2560, 1440) << false << false << QRect(128, 72, 2304, 1296);
+    }
+    void screenRules() {
+        QFETCH(QRect, disponible);
+        QFETCH(bool, avertit);
+        const QString avertissement = AvertissementEcran(disponible.size());
+        QCOMPARE(!avertissement.isEmpty(), avertit);
+        if (avertit)
+            QCOMPARE(avertissement, QStringLiteral("La surface de l'écran doit être supérieure ou égale\r\nà 1280x720 "
+                                                   "pour que Quorvel fonctionne correctement.\r\nVotre écran offre "
+                                                   "actuellement 1024x768 pixels."));
+        const Ouverture o = OuvertureFenetre(disponible);
+        QTEST(o.maximisee, "maximisee");
+        QTEST(o.normale, "normale");
+        QVERIFY(disponible.contains(o.normale));
+    }
+
+    // The main window has no largest size, and its least one, with all it
+    // holds, fits the least screen the windows are made for, with a frame
+    // and a desktop panel around it.
+    void mainWindowFitsTheLeastScreen() {
+        QCOMPARE(w_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(Ouvre({"A"}));
+        for (const int noeud : {0, 1, 2}) {
+            w_->SelectionneNoeud(noeud);
+            const QSize besoin = w_->minimumSizeHint().expandedTo(w_->minimumSize());
+            QVERIFY2(besoin.width() <= 1280 && besoin.height() <= 720 - 80,
+                     qPrintable(QStringLiteral("%1x%2").arg(besoin.width()).arg(besoin.height())));
+            QVERIFY(w_->minimumSizeHint().boundedTo(w_->minimumSize()) == w_->minimumSizeHint());
+        }
+    }
+
+    // An edit of test 3 that reaches it only when another node is clicked (a
+    // diameter) renames test 3's node, not the node clicked: test 2 keeps its
+    // own label, and so is the test the operator deletes.
+    void editedTestKeepsItsOwnNode() {
+        TRapport r;
+        for (const char* regard : {"R1", "R2", "R3"}) {
+            TTest& t = r.AjouteTest();
+            t.TypeTest = kAirRegard;
+            t.Regard1 = regard;
+            t.Diametre = "1000";
+        }
+        r.NomFichier = S(Chemin("regards.QRV"));
+        QVERIFY(r.Enregistre());
+        QVERIFY(w_->OpenRapportFile(Chemin("regards.QRV")));
+        QTreeWidget* arbre = w_->Arbre();
+        QTreeWidgetItem* essais = arbre->topLevelItem(1);
+        w_->SelectionneNoeud(4);
+        QCOMPARE(w_->Rapport.IndexCourant(), 3);
+        Tape(ChampFeuille("Diam"), QStringLiteral("800"));
+        QVERIFY(!w_->Rapport.Modifie);  // not in the test yet
+        const QRect noeud2 = arbre->visualItemRect(essais->child(1));
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, Qt::NoModifier, noeud2.center());
+        QTRY_COMPARE(w_->Rapport.IndexCourant(), 2);
+        QCOMPARE(w_->Rapport.Test(3).Diametre, std::string("800"));
+        QVERIFY(w_->Rapport.Modifie);
+        QCOMPARE(arbre->currentItem(), essais->child(1));
+        QVERIFY2(essais->child(1)->text(0).startsWith(QStringLiteral("Regard R2 le ")), qPrintable(essais->child(1)->text(0)));
+        QVERIFY2(essais->child(2)->text(0).startsWith(QStringLiteral("Regard R3 le ")), qPrintable(essais->child(2)->text(0)));
+        QCOMPARE(essais->child(1)->toolTip(0), essais->child(1)->text(0));
+        // The test shown and selected is the one deleted.
+        d_->reponses << Bouton::Oui;
+        A("BtnSupprTest")->trigger();
+        QCOMPARE(w_->Rapport.NbTests(), 2);
+        QCOMPARE(w_->Rapport.Test(1).Regard1, std::string("R1"));
+        QCOMPARE(w_->Rapport.Test(2).Regard1, std::string("R3"));
+    }
+
+    // However a run ends (STOP then the emergency window, its verdict then
+    // the depressurisation, or closed before it starts), the main window is
+    // active again with the focus in it: Alt+C and Alt+S open their menus
+    // without a click.
+    void focusBackAfterARun_data() {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("arrêt d'urgence") << "urgence";
+        QTest::newRow("verdict") << "verdict";
+        QTest::newRow("fermée avant le départ") << "fermee";
+    }
+    void focusBackAfterARun() {
+        QFETCH(QString, fin);
+        DialoguesScript d;
+        TMainWindow w(reglages_, QCoreApplication::applicationDirPath(), d, true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.OpenRapportFile(EcritDossier(Chemin("relance.QRV"), {"A"})));
+        TTest& t = w.Rapport.Test(1);
+        t.Methode = "100mB-85mB";
+        t.PressionDepart = "100";
+        t.ChutePression = "15";
+        t.DureeTest = "10";
+        w.SelectionneNoeud(2);
+        d.reponses << Bouton::Ok;  // "Etes-vous sûr de vouloir relancer ce test ?"
+        TAssistRealiseTestForm* run = w.DialogueRun();
+        std::int64_t horloge = 0;
+        run->FixeHorloge([&horloge] { return horloge; });
+        const auto ticks = [&](int n, double p) {
+            for (int i = 0; i < n && run->isVisible(); ++i) {
+                horloge += 200;
+                run->NouvelleMesure(p);
+                run->TimerSerieTimer();
+                QCoreApplication::processEvents();
+            }
+        };
+        bool urgenceMontree = false, urgenceActive = false;
+        auto* attente = new QTimer(&w);
+        attente->start(10);
+        connect(attente, &QTimer::timeout, &w, [&] {
+            if (!run->isVisible()) return;
+            attente->stop();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(run));
+            if (fin == u"fermee") return void(run->close());
+            run->BtnStabilisationClick();
+            ticks(2, 50);
+            ticks(60, 110);
+            ticks(10, 95);
+            if (fin == u"urgence") QTest::mouseClick(run->findChild<QWidget*>("UrgenceBtn"), Qt::LeftButton);
+            else ticks(50, 95);
+            urgenceMontree = run->Urgence()->isVisible();
+            // The emergency window has the focus, as a window manager gives it.
+            if (urgenceMontree) run->Urgence()->activateWindow();
+            urgenceActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == run->Urgence(); }, 2000);
+            ticks(10, 5);
+        });
+        w.FeuilleTest()->findChild<QPushButton*>("BtnRelancerTest")->click();
+        QVERIFY(!run->isVisible());
+        QCOMPARE(urgenceMontree, fin != u"fermee");
+        QCOMPARE(urgenceActive, fin != u"fermee");
+        QCOMPARE(Q(t.Resultat), fin == u"urgence"   ? QStringLiteral("INTERRUPTION DU TEST PAR OPERATEUR")
+                                : fin == u"verdict" ? QStringLiteral("CONFORME")
+                                                    : QString());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == w.Arbre() || w.FeuilleTest()->isAncestorOf(focus)));
+        for (const auto& [touche, titre] : {std::pair{Qt::Key_C, "&Chantier"}, {Qt::Key_S, "E&ssai d'étanchéité"}}) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), touche, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY2(menu, titre);
+            QCOMPARE(menu->title(), QString::fromUtf8(titre));
+            menu->close();
+        }
+        w.Rapport.Modifie = false;
+    }
+
     // The menus' access keys belong to the menus on every page: no button of
     // the cover or of a test's sheet takes Alt+C or Alt+S from them.
     void menuAccessKeysOnEveryPage_data() {
@@ -857,6 +1156,121 @@ private slots:
         QVERIFY(d_->demandesFichier[0].dossier.endsWith(QStringLiteral("depart.PDF")));
         QVERIFY(QFileInfo(Chemin("rapport.PDF")).size() > 0);
         QVERIFY(d_->messages.isEmpty());
+    }
+
+    // "E&xporter en PDF..." under "&Chantier", or its shortcut typed in the
+    // cover's first field, exports as the PDF button does, then shows the
+    // file; when no viewer shows it (none for PDF files, or no xdg-open),
+    // the operator is told where the file is.
+    void pdfExportFromTheKeyboard_data() {
+        QTest::addColumn<QString>("lecteur");  // what xdg-open does
+        QTest::newRow("montré") << "montre";
+        QTest::newRow("aucun lecteur") << "aucun";
+        QTest::newRow("sans xdg-open") << "absent";
+    }
+    void pdfExportFromTheKeyboard() {
+        QFETCH(QString, lecteur);
+        QAction* exporter = A("ExporterPdf");
+        QCOMPARE(exporter->text(), QStringLiteral("E&xporter en PDF..."));
+        QCOMPARE(exporter->shortcut(), kRaccourciPdf);
+        // Its access key and its shortcut are its own in the menus.
+        auto* chantier = qobject_cast<QMenu*>(exporter->associatedObjects().value(0));
+        QCOMPARE(chantier->title(), QStringLiteral("&Chantier"));
+        for (QAction* a : w_->findChildren<QAction*>()) {
+            if (a == exporter) continue;
+            if (chantier->actions().contains(a) && a->isVisible())
+                QVERIFY2(!a->text().contains(QStringLiteral("&x"), Qt::CaseInsensitive), qPrintable(a->text()));
+            QVERIFY2(a->shortcut() != kRaccourciPdf, qPrintable(a->objectName()));
+        }
+
+        QTemporaryDir programmes;  // the only folder of PATH
+        if (lecteur != u"absent") {
+            QFile xdg(programmes.filePath("xdg-open"));
+            QVERIFY(xdg.open(QIODevice::WriteOnly));
+            xdg.write(lecteur == u"montre" ? "#!/bin/sh\necho \"$1\" > \"${0%/*}/montre\"\n" : "#!/bin/sh\nexit 3\n");
+            xdg.close();
+            QVERIFY(xdg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH"), sansLecteur = qgetenv("QUORVEL_NO_VIEWER");
+        const auto remet = qScopeGuard([&] {
+            qputenv("PATH", path);
+            qputenv("QUORVEL_NO_VIEWER", sansLecteur);
+        });
+        qputenv("PATH", programmes.path().toLocal8Bit());
+        qputenv("QUORVEL_NO_VIEWER", "0");
+
+        QVERIFY(Ouvre({"A"}));
+        w_->SelectionneNoeud(0);
+        QLineEdit* commune = w_->PageDeGarde()->findChild<QLineEdit*>("EditCommune");
+        commune->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(commune));
+        d_->fichiers << Chemin("rapport");
+        QTest::keySequence(commune, kRaccourciPdf);
+        QCOMPARE(d_->demandesFichier.size(), qsizetype(1));
+        const QString pdf = Chemin("rapport.PDF");
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (lecteur == u"montre") {
+            QVERIFY2(d_->messages.isEmpty(), qPrintable(d_->Textes().join('|')));
+            QFile montre(programmes.filePath("montre"));
+            QVERIFY(montre.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLocal8Bit(montre.readAll()).trimmed(), pdf);
+        } else {
+            QCOMPARE(d_->Textes(), QStringList{QStringLiteral("Le fichier %1 a été créé, mais aucun lecteur de fichiers "
+                                                              "PDF n'a pu l'ouvrir.").arg(pdf)});
+        }
+    }
+
+    // A new dossier made before the options were filled: a change of a
+    // header line, OK, and the open dossier is offered it, the line said;
+    // Yes (Enter) gives it the line, to be saved, No leaves it. Cancel, OK
+    // without a change, or a change the dossier does not hold (a
+    // signatory's name, read from the settings when printing) ask nothing.
+    void optionsOfferedToTheOpenDossier_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<Bouton>("reponse");
+        QTest::addColumn<bool>("question");
+        QTest::newRow("Oui") << "EditEntete1" << true << Bouton::Oui << true;
+        QTest::newRow("Non") << "EditEntete1" << true << Bouton::Non << true;
+        QTest::newRow("Annuler") << "EditEntete1" << false << Bouton::Oui << false;
+        QTest::newRow("sans changement") << "" << true << Bouton::Oui << false;
+        QTest::newRow("signataire") << "EditEtabli" << true << Bouton::Oui << false;
+    }
+    void optionsOfferedToTheOpenDossier() {
+        QFETCH(QString, champ);
+        QFETCH(bool, ok);
+        QFETCH(Bouton, reponse);
+        QFETCH(bool, question);
+        // The settings OK writes go to a folder of this test.
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const auto remet = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+        qputenv("XDG_CONFIG_HOME", Chemin("config").toLocal8Bit());
+        QVERIFY(QDir().mkpath(Chemin("config/Quorvel2")));
+        QCOMPARE(w_->Rapport.Entete1, std::string("<Nom de la Société>"));
+        QDialog* options = w_->DialogueConfiguration();
+        QTimer::singleShot(0, options, [&] {
+            if (auto* edit = options->findChild<QLineEdit*>(champ)) {
+                auto* onglets = options->findChild<QTabWidget*>(QStringLiteral("Pages"));
+                for (int i = 0; i < onglets->count(); ++i)
+                    if (onglets->widget(i)->isAncestorOf(edit)) onglets->setCurrentIndex(i);
+                Tape(edit, QStringLiteral("SARL Dupont"));
+            }
+            auto* boutons = options->findChild<QDialogButtonBox*>(QStringLiteral("Boutons"));
+            QTest::mouseClick(boutons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        d_->reponses << Bouton::Ok << reponse;  // "Les changements ne prendront effet...", then the question
+        A("Configuration")->trigger();
+        QVERIFY(!options->isVisible());
+        const QStringList questions = d_->Textes().filter(QStringLiteral("Voulez-vous les appliquer aussi au rapport ouvert ?"));
+        QCOMPARE(questions.size(), question ? 1 : 0);
+        if (question) {
+            QVERIFY2(questions[0].endsWith(QStringLiteral(" :\r\n    Entête 1 : « <Nom de la Société> » par « SARL Dupont »")),
+                     qPrintable(questions[0]));
+            QCOMPARE(d_->messages.last().parDefaut, Bouton::Oui);
+        }
+        const bool applique = question && reponse == Bouton::Oui;
+        QCOMPARE(w_->Rapport.Entete1, std::string(applique ? "SARL Dupont" : "<Nom de la Société>"));
+        QCOMPARE(w_->Rapport.Modifie, applique);
     }
 
     // "S&aisie d'un test à l'eau...": OK keeps the new test, shown on its

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "rapport.h"
 #include "saisieeau.h"
 #include "vocabulaire.h"
 
@@ -260,6 +261,24 @@ TEST(SaisieEau, AppointEffectif) {
     s.ChangeDiametre("abc");
     EXPECT_TRUE(s.MesureRouge());
     EXPECT_EQ(s.M(), 0);
+}
+
+// The dossier's first test takes its site from the cover; the ones after it
+// from the test before.
+TEST(SaisieEau, PremierTestSurLeSiteDeLaCouverture) {
+    TRapport r([] { return Instant{2026, 5, 1}; });
+    r.Cartouche.Commune = "Voiron";
+    r.Cartouche.Adresse = "12 rue des Tanneurs";
+    const TTest& premier = AjouteTestEau(r);
+    EXPECT_EQ(premier.Commune, "Voiron");
+    EXPECT_EQ(premier.Adresse, "12 rue des Tanneurs");
+    EXPECT_EQ(r.IndexCourant(), 1);
+    EXPECT_FALSE(r.Modifie);
+
+    r.Test(1).Commune = "Moirans";
+    const TTest& second = AjouteTestEau(r);
+    EXPECT_EQ(second.Commune, "Moirans");
+    EXPECT_EQ(second.Adresse, "12 rue des Tanneurs");
 }
 
 TEST(SaisieEau, RemplacementsALOuverture) {
