@@ -231,15 +231,17 @@ private slots:
         QVERIFY(dialogues_.messages.isEmpty());
     }
 
-    // The offscreen platform has no desktop viewer: without QUORVEL_NO_VIEWER
-    // the operator is told where the file is.
+    // With no desktop viewer (here no xdg-open on the path), without
+    // QUORVEL_NO_VIEWER the operator is told where the file is.
     void visionneuse() {
         TRapport r = Dossier(0);
         dialogues_.fichiers.enqueue(Chemin("VU.PDF"));
         qunsetenv("QUORVEL_NO_VIEWER");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not support QPlatformServices"));
+        const QByteArray chemins = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dossier_.path()));
         ProgressionMuette muette;
         const bool ecrit = Exporte(r, muette);
+        qputenv("PATH", chemins);
         qputenv("QUORVEL_NO_VIEWER", "1");
         QVERIFY(ecrit);
         QCOMPARE(dialogues_.messages.size(), 1);
