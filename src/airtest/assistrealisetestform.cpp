@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -320,16 +319,8 @@ bool TAssistRealiseTestForm::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void TAssistRealiseTestForm::RedessineCourbe() {
-    // At the label's size, in the screen's pixels: sharp at any scaling.
-    const qreal echelle = graphTest_->devicePixelRatioF();
-    QImage image(graphTest_->size() * echelle, QImage::Format_RGB32);
-    image.setDevicePixelRatio(echelle);
-    image.fill(Qt::white);
-    if (test_) {
-        QPainter p(&image);
-        DessineCourbe(p, *test_, 0, 0, graphTest_->width(), graphTest_->height());
-    }
-    graphTest_->setPixmap(QPixmap::fromImage(image));
+    graphTest_->setPixmap(
+        QPixmap::fromImage(ImageDeCourbe(test_, graphTest_->size(), graphTest_->devicePixelRatioF())));
 }
 
 void TAssistRealiseTestForm::Rafraichit() {

@@ -133,4 +133,15 @@ void DessineCourbe(QPainter& canvas, const TTest& test, int left, int top, int r
     canvas.setPen(fin);
 }
 
+QImage ImageDeCourbe(const TTest* test, const QSize& taille, qreal echelle) {
+    QImage image(taille * echelle, QImage::Format_RGB32);
+    image.setDevicePixelRatio(echelle);
+    image.fill(Qt::white);
+    if (test) {
+        QPainter p(&image);
+        DessineCourbe(p, *test, 0, 0, taille.width(), taille.height());
+    }
+    return image;
+}
+
 }  // namespace qrv

@@ -8,12 +8,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -686,17 +684,7 @@ void TEssaiEtanchForm::EffaceCourbe() { DessineImage(nullptr); }
 void TEssaiEtanchForm::TraceCourbe() { DessineImage(rapport_.TestCourant()); }
 
 void TEssaiEtanchForm::DessineImage(const TTest* t) {
-    // At the label's size, in the screen's pixels: sharp at any scaling.
-    const qreal echelle = graphTest_->devicePixelRatioF();
-    QImage image(graphTest_->size() * echelle, QImage::Format_RGB32);
-    image.setDevicePixelRatio(echelle);
-    image.fill(Qt::white);
-    if (t) {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        DessineCourbe(p, *t, 0, 0, graphTest_->width(), graphTest_->height());
-    }
-    graphTest_->setPixmap(QPixmap::fromImage(image));
+    graphTest_->setPixmap(QPixmap::fromImage(ImageDeCourbe(t, graphTest_->size(), graphTest_->devicePixelRatioF())));
 }
 
 // --- Storing -----------------------------------------------------------------------
