@@ -60,17 +60,16 @@ struct LigneDeCommande {
         if (it == valeurs.end()) return std::nullopt;
         return it->second.front();
     }
-    // A number as a French operator types it: "2,5" is 2.5, as in the forms.
-    std::optional<std::string> Nombre(std::string_view nom) const {
-        std::optional<std::string> v = Valeur(nom);
-        if (v) std::replace(v->begin(), v->end(), ',', '.');
-        return v;
-    }
+    // Numbers as a French operator types them: "2,5" is 2.5, as in the forms.
     std::vector<std::string> Nombres(std::string_view nom) const {
         const auto it = valeurs.find(nom);
         std::vector<std::string> v = it == valeurs.end() ? std::vector<std::string>{} : it->second;
         for (std::string& n : v) std::replace(n.begin(), n.end(), ',', '.');
         return v;
+    }
+    std::optional<std::string> Nombre(std::string_view nom) const {
+        const std::vector<std::string> v = Nombres(nom);
+        return v.empty() ? std::nullopt : std::optional(v.front());
     }
     bool Drapeau(std::string_view nom) const { return drapeaux.contains(nom); }
 };
