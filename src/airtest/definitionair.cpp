@@ -285,17 +285,7 @@ void PreRemplitTestAir(TTest& nouveau, const TTest& precedent) {
 }
 
 TTest& AjouteTestAir(TRapport& rapport, const GenreEssai& genre) {
-    // Tests are owned one by one: the previous test stays where it is while
-    // the list grows.
-    const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
-    TTest& nouveau = rapport.AjouteTest();
-    if (precedent) {
-        PreRemplitTestAir(nouveau, *precedent);
-    } else {
-        // The dossier's first test starts on the site of its cover.
-        nouveau.Commune = rapport.Cartouche.Commune;
-        nouveau.Adresse = rapport.Cartouche.Adresse;
-    }
+    TTest& nouveau = AjouteTestPreRempli(rapport, PreRemplitTestAir);
     nouveau.TypeTest = genre.typeTest;
     return nouveau;
 }

@@ -93,4 +93,18 @@ void TRapport::CalculeStatistiques() {
     }
 }
 
+TTest& AjouteTestPreRempli(TRapport& rapport, void (*preRemplit)(TTest& nouveau, const TTest& precedent)) {
+    // Tests are owned one by one: the last test stays where it is while the
+    // list grows.
+    const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
+    TTest& nouveau = rapport.AjouteTest();
+    if (precedent) {
+        preRemplit(nouveau, *precedent);
+    } else {
+        nouveau.Commune = rapport.Cartouche.Commune;
+        nouveau.Adresse = rapport.Cartouche.Adresse;
+    }
+    return nouveau;
+}
+
 }  // namespace qrv

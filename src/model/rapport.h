@@ -98,4 +98,9 @@ private:
     int index_ = 0;
 };
 
+// A test the operator starts: appended, pre-filled by `preRemplit` from the
+// dossier's last test, or, for its first test, on the site of its cover. It
+// becomes the current test; the modified flag is left alone.
+TTest& AjouteTestPreRempli(TRapport& rapport, void (*preRemplit)(TTest& nouveau, const TTest& precedent));
+
 }  // namespace qrv

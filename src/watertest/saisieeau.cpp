@@ -76,20 +76,7 @@ void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
     nouveau.DateTest = precedent.DateTest;
 }
 
-TTest& AjouteTestEau(TRapport& rapport) {
-    // Tests are owned one by one: the last test stays where it is while the
-    // list grows.
-    const TTest* precedent = rapport.NbTests() > 0 ? &rapport.Test(rapport.NbTests()) : nullptr;
-    TTest& nouveau = rapport.AjouteTest();
-    if (precedent) {
-        PreRemplitTestEau(nouveau, *precedent);
-    } else {
-        // The dossier's first test starts on the site of its cover.
-        nouveau.Commune = rapport.Cartouche.Commune;
-        nouveau.Adresse = rapport.Cartouche.Adresse;
-    }
-    return nouveau;
-}
+TTest& AjouteTestEau(TRapport& rapport) { return AjouteTestPreRempli(rapport, PreRemplitTestEau); }
 
 bool EstModifiableALEau(const TTest& test) {
     const std::string& k = test.TypeTest;
