@@ -24,8 +24,6 @@ struct Options {
     int premiere = 0, derniere = 0;
 };
 
-bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
-
 void LitPages(const std::string& texte, Options& o) {
     const auto tiret = texte.find('-');
     if (tiret == std::string::npos) throw ErreurUsage{"--pages takes FIRST-LAST"};

@@ -18,8 +18,6 @@
 namespace qrv::cli {
 namespace {
 
-bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
-
 int Dump(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
     if (args.size() != 2 || EstOption(args[1])) throw ErreurUsage{"dump takes one dossier file"};
     TRapport rapport;

@@ -14,6 +14,9 @@ inline constexpr int kUsage = 2;   // the command line is wrong
 
 std::string Usage();
 
+// An argument that names an option ("-o", "--type"): a dash and more.
+inline bool EstOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
 // args without the program name. Writes the dump or the usage on `sortie`,
 // messages on `erreurs`. Nothing reaches `sortie` when the command fails.
 int Execute(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs);

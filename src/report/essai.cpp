@@ -14,8 +14,6 @@ namespace qrv {
 
 namespace {
 
-QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
-
 constexpr int J = 40;  // line step of the two columns
 
 bool AvecAppoint(const TTest& t) { return EstEssaiEau(t.TypeTest) && t.Methode != kEauSansAppoint; }
@@ -246,10 +244,10 @@ void DessineEssai(TSuperPrint& sp, const TRapport& rapport, const Reglages& regl
     Site(col, t);
     if (c > 0) Separateur(sp, col.yg);
     Observations(col, t);
-    sp.DessinerCourbe(t, Rect(sp.PosX(50), sp.PosY(1900), sp.PosX(1850), sp.PosY(2650)));
+    sp.DessinerCourbe(t, RectEntre(sp.PosX(50), sp.PosY(1900), sp.PosX(1850), sp.PosY(2650)));
     Resultat(sp, t);
     if (!rapport.Cartouche.Logo.empty())
-        sp.DessinerImage(sp.CheminImage(rapport.Cartouche.Logo), Rect(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
+        sp.DessinerImage(sp.CheminImage(rapport.Cartouche.Logo), RectEntre(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
     DessinePied(sp, rapport, page);
 }
 

@@ -11,8 +11,6 @@ namespace qrv {
 
 namespace {
 
-QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
-
 // Rows of the cover: one text height and half a millimetre apart.
 struct Lignes {
     TSuperPrint& sp;
@@ -153,7 +151,7 @@ void DessinePageGarde(TSuperPrint& sp, const TRapport& rapport, const Reglages& 
         // Room is left at the top right for the accreditation logo.
         const int decalage = c.Cofrac ? 0 : 100;
         sp.DessinerImage(sp.CheminImage(c.Logo),
-                         Rect(sp.PosX(170 + decalage), sp.PosY(50), sp.PosX(1570 + decalage), sp.PosY(470)));
+                         RectEntre(sp.PosX(170 + decalage), sp.PosY(50), sp.PosX(1570 + decalage), sp.PosY(470)));
     }
     DessinePied(sp, rapport, page);
 }

@@ -9,13 +9,11 @@ namespace qrv {
 
 namespace {
 
-QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
-
 // On the page printed as number 1 the logo stands at the top right with the
 // mentions under it; on every other page it sits at the bottom left.
 void DessineBlocCofrac(TSuperPrint& sp, const TCartouche& c, bool premiere) {
-    if (premiere) sp.DessinerJpeg(c.LogoSuppl, Rect(sp.PosX(1850) - sp.LongX(193), sp.PosY(0), sp.PosX(1850), sp.PosY(300)));
-    else sp.DessinerJpeg(c.LogoSuppl, Rect(sp.PosX(0), sp.PosY(2650), sp.PosX(102), sp.PosY(2810)));
+    if (premiere) sp.DessinerJpeg(c.LogoSuppl, RectEntre(sp.PosX(1850) - sp.LongX(193), sp.PosY(0), sp.PosX(1850), sp.PosY(300)));
+    else sp.DessinerJpeg(c.LogoSuppl, RectEntre(sp.PosX(0), sp.PosY(2650), sp.PosX(102), sp.PosY(2810)));
     if (c.MentionsCofrac.empty()) return;
     sp.NomPolice("Arial");
     sp.StylePolice(true, false);

@@ -20,6 +20,11 @@ namespace qrv {
 
 class TTest;
 
+// A rectangle by its four sides, the way the page layouts are written.
+inline QRect RectEntre(int gauche, int haut, int droite, int bas) {
+    return QRect(gauche, haut, droite - gauche, bas - haut);
+}
+
 // What the surface is: pictures are read at most at 300 dpi, the device's
 // own resolution bounding them on the preview and the printer.
 enum TCible : std::uint8_t { cibleApercu = 0, cibleImprimante = 1, ciblePdf = 2 };

@@ -10,8 +10,6 @@ namespace qrv {
 
 namespace {
 
-QRect Rect(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
-
 constexpr int kHautTableau = 900, kBasTableau = 2216, kBasEntete = 1056, kPasLigne = 58;
 
 void Entete(TSuperPrint& sp, const TRapport& r) {
@@ -165,7 +163,7 @@ void DessineSynthese(TSuperPrint& sp, const TRapport& rapport, const PageDuPlan&
     Grille(sp);
     Titres(sp);
     if (!c.Logo.empty())
-        sp.DessinerImage(sp.CheminImage(c.Logo), Rect(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
+        sp.DessinerImage(sp.CheminImage(c.Logo), RectEntre(sp.PosX(0), sp.PosY(50), sp.PosX(250), sp.PosY(260)));
     sp.NomPolice("Times New Roman");
     sp.HauteurDePolice(sp.HauteurPolice(36));
     sp.StylePolice(false, false);

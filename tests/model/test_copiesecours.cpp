@@ -10,6 +10,7 @@
 
 #include "copiesecours.h"
 #include "dossiertemp.h"
+#include "instantsfixes.h"
 #include "rapport.h"
 
 using namespace qrv;
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Instant kQuand{2026, 12, 13, 10, 11, 12};
+using test::kQuand;
 const auto kPersonne = [](long) { return false; };
 
 class Secours : public test::DossierTemporaire {

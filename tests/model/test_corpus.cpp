@@ -14,6 +14,7 @@
 
 #include "dossiertemp.h"
 #include "fichierqrv.h"
+#include "instantsfixes.h"
 #include "rapport.h"
 
 using namespace qrv;
@@ -21,11 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Instant Fixe() { return {2026, 12, 11, 14, 20, 0}; }
+using test::Fixe;
 
 // What opening a file of the corpus must give. AvecHeure and NbSignatures are
 // set to 0 and 5 before the open: a file without the field keeps them.
-struct Cas {
+struct CasDuCorpus {
     const char* fichier;
     ResultatFichier::Etat etat;
     std::int32_t version;
@@ -36,10 +37,10 @@ struct Cas {
     std::string logoSuppl;
 };
 
-void PrintTo(const Cas& c, std::ostream* os) { *os << c.fichier; }
+void PrintTo(const CasDuCorpus& c, std::ostream* os) { *os << c.fichier; }
 
 using E = ResultatFichier::Etat;
-const Cas kCas[] = {
+const CasDuCorpus kCas[] = {
     {"v53249.QRV", E::Ok, 53249, 3, "EN1610 100- 85mB", 0, 5, ""},
     {"v53250.QRV", E::Ok, 53250, 1, "100mB-85mB", 0, 5, ""},
     {"v53251.QRV", E::Ok, 53251, 2, "100mB-85mB", 0, 5, ""},
@@ -61,10 +62,10 @@ std::string TexteStocke(const std::string& texte) {
     return octets.substr(12, 4 + texte.size());
 }
 
-class CorpusDossier : public qrv::test::DossierTemporaire, public testing::WithParamInterface<Cas> {};
+class CorpusDossier : public qrv::test::DossierTemporaire, public testing::WithParamInterface<CasDuCorpus> {};
 
 TEST_P(CorpusDossier, OpensWithItsVersionsRulesAndSavesToTheSameDossier) {
-    const Cas& c = GetParam();
+    const CasDuCorpus& c = GetParam();
     const std::string chemin = Corpus(c.fichier);
     TRapport r(Fixe);
     r.AvecHeure = 0;
@@ -124,7 +125,7 @@ TEST_P(CorpusDossier, OpensWithItsVersionsRulesAndSavesToTheSameDossier) {
 
 // A file cut anywhere, even between two tests, is refused whole.
 TEST_P(CorpusDossier, EveryShorterPrefixIsRefusedAsCorrupt) {
-    const Cas& c = GetParam();
+    const CasDuCorpus& c = GetParam();
     if (c.etat != E::Ok) GTEST_SKIP() << "refused whole already";
     const std::string octets = Lit(Corpus(c.fichier));
     TRapport r(Fixe);
@@ -136,7 +137,7 @@ TEST_P(CorpusDossier, EveryShorterPrefixIsRefusedAsCorrupt) {
     EXPECT_EQ(r.NbTests(), 0);
 }
 
-std::string NomDuCas(const testing::TestParamInfo<Cas>& i) {
+std::string NomDuCas(const testing::TestParamInfo<CasDuCorpus>& i) {
     std::string nom = fs::path(i.param.fichier).stem().string();
     for (char& ch : nom)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, CorpusDossier, testing::ValuesIn(kCas), NomDu
 // its line in the table, with what opening it must give.
 TEST(CorpusDossierTable, NamesEveryFileOfTheCorpus) {
     std::set<std::string> dansTable;
-    for (const Cas& c : kCas) dansTable.insert(c.fichier);
+    for (const CasDuCorpus& c : kCas) dansTable.insert(c.fichier);
     for (const auto& e : fs::directory_iterator(QRV_CORPUS_DOSSIER))
         EXPECT_TRUE(dansTable.count(e.path().filename().string())) << e.path() << " is not in the table";
 }

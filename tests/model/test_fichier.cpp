@@ -12,9 +12,10 @@
 #include <functional>
 
 #include "dossiertemp.h"
-#include "finiavant.h"
 #include "fichierqrv.h"
 #include "fichiersur.h"
+#include "finiavant.h"
+#include "instantsfixes.h"
 #include "rapport.h"
 #include "vocabulaire.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Instant Fixe() { return {2026, 12, 11, 14, 20, 0}; }
+using test::Fixe;
 
 // The scrambling key as the writer uses it: a text of zero bytes is stored
 // as the key itself, K[1] first. The header's first text starts at byte 16.

@@ -8,12 +8,13 @@
 
 #include "dossiertemp.h"
 #include "gardedossier.h"
+#include "instantsfixes.h"
 
 using namespace qrv;
 
 namespace {
 
-const Instant kQuand{2026, 12, 13, 10, 11, 12};
+using test::kQuand;
 
 class Garde : public test::DossierTemporaire {
 protected:

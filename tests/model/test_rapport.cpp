@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "instantsfixes.h"
 #include "rapport.h"
 #include "vocabulaire.h"
 
@@ -7,7 +8,7 @@ using namespace qrv;
 
 namespace {
 
-Instant Fixe() { return {2026, 12, 11, 14, 20, 0}; }
+using test::Fixe;
 
 // A dossier of n tests whose Operateur names them "1".."n".
 TRapport Dossier(int n) {

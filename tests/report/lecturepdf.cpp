@@ -31,14 +31,14 @@ double Attribut(const std::string& ligne, const char* nom) {
     return std::stod(ligne.substr(i + std::string(nom).size() + 2)) * kUnitesParPoint;
 }
 
+}  // namespace
+
 std::vector<std::string> Decoupe(const std::string& texte) {
     std::istringstream flux(texte);
     std::vector<std::string> mots;
     for (std::string m; flux >> m;) mots.push_back(m);
     return mots;
 }
-
-}  // namespace
 
 std::string Commande(const std::string& ligne, int* statut) {
     FILE* p = popen(ligne.c_str(), "r");

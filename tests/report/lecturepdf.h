@@ -22,6 +22,9 @@ struct LignePdf {
     std::vector<Mot> mots;
 };
 
+// The words of a text, split at blanks.
+std::vector<std::string> Decoupe(const std::string& texte);
+
 // Standard output of a shell command; its exit status in `statut`.
 std::string Commande(const std::string& ligne, int* statut = nullptr);
 

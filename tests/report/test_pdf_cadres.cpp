@@ -12,13 +12,6 @@
 namespace qrv::test {
 namespace {
 
-std::vector<std::string> Decoupe(const std::string& texte) {
-    std::istringstream flux(texte);
-    std::vector<std::string> mots;
-    for (std::string m; flux >> m;) mots.push_back(m);
-    return mots;
-}
-
 std::string Joint(const std::vector<std::string>& mots, std::size_t debut, std::size_t fin) {
     std::string s;
     for (std::size_t i = debut; i < fin; ++i) s += (i > debut ? " " : "") + mots[i];
