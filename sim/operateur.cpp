@@ -30,7 +30,7 @@ const char* const kAideOperateur = R"(commands:
 
 namespace {
 
-using Action = std::function<std::string(ConsoleSimulee&, const std::string&)>;
+using Traitement = std::function<std::string(ConsoleSimulee&, const std::string&)>;
 
 std::string Bascule(bool& b, const char* nom) {
     b = !b;
@@ -39,8 +39,8 @@ std::string Bascule(bool& b, const char* nom) {
 
 // Runs `applique` with the argument read as a number from `min` to `max`;
 // otherwise answers `attendu`.
-Action Entre(double min, double max, const char* attendu,
-             std::function<std::string(ConsoleSimulee&, double)> applique) {
+Traitement Entre(double min, double max, const char* attendu,
+                 std::function<std::string(ConsoleSimulee&, double)> applique) {
     return [=](ConsoleSimulee& c, const std::string& arg) {
         const auto n = LitNombre(arg);
         if (!n || *n < min || *n > max) return std::string(attendu);
@@ -49,7 +49,7 @@ Action Entre(double min, double max, const char* attendu,
 }
 
 // Runs `applique` with the argument read as a number at least `min`.
-Action AvecNombre(double min, std::function<std::string(ConsoleSimulee&, double)> applique) {
+Traitement AvecNombre(double min, std::function<std::string(ConsoleSimulee&, double)> applique) {
     return Entre(min, std::numeric_limits<double>::infinity(), "expected a number", std::move(applique));
 }
 
@@ -61,8 +61,8 @@ std::string Graine(ConsoleSimulee& c, const std::string& arg) {
     return "seed " + std::to_string(*n) + ": random bytes and losses drawn afresh";
 }
 
-const std::map<std::string, Action>& Table() {
-    static const std::map<std::string, Action> table{
+const std::map<std::string, Traitement>& Table() {
+    static const std::map<std::string, Traitement> table{
         {"p", AvecNombre(-1e6, [](ConsoleSimulee& c, double v) {
              c.Pression().Fixe(v);
              return c.Etat();

@@ -111,7 +111,7 @@ LigneDeCommande LitLigne(const std::vector<std::string>& args, std::initializer_
     return ligne;
 }
 
-OptionsAir LitOptions(const std::vector<std::string>& args) {
+OptionsAir LitOptionsAir(const std::vector<std::string>& args) {
     LigneDeCommande l = LitLigne(args, {"--type", "--diametre", "--materiau", "--p0", "--dp"}, {},
                                  {"--impregnation", "--json"});
     const std::optional<std::string> type = l.Valeur("--type"), diametre = l.Nombre("--diametre"),
@@ -195,7 +195,7 @@ std::string Json(const OptionsAir& o, bool impregnation, const std::vector<Ligne
 }
 
 int Air(const std::vector<std::string>& args, std::ostream& sortie, std::ostream& erreurs) {
-    const OptionsAir o = LitOptions(args);
+    const OptionsAir o = LitOptionsAir(args);
     for (const std::string* texte : {&o.diametre, &o.materiau, o.p0 ? &*o.p0 : nullptr, o.chute ? &*o.chute : nullptr}) {
         if (texte && !EstUtf8Valide(*texte)) {
             erreurs << "qrv: en1610 air: a value is not valid UTF-8\n";

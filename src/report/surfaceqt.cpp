@@ -21,7 +21,7 @@ Qt::PenStyle StyleQt(StyleTrait s) {
     return Qt::SolidLine;
 }
 
-QStringList Lignes(const std::string& texte) {
+QStringList LignesDuTexte(const std::string& texte) {
     return QString::fromStdString(texte).replace("\r\n", "\n").replace('\r', '\n').split('\n');
 }
 
@@ -71,7 +71,7 @@ void SurfaceQt::EcrireDansCadre(int gauche, int haut, int droite, int bas, const
     p_.setClipRect(QRect(QPoint(gauche, haut), QPoint(droite - 1, bas - 1)));
     const int pas = QFontMetrics(font_, p_.device()).height();
     int y = haut;
-    for (const QString& ligne : Lignes(texte)) {
+    for (const QString& ligne : LignesDuTexte(texte)) {
         Ecrit(gauche, y, ligne);
         y += pas;
     }

@@ -79,7 +79,6 @@ void PreRemplitTestEau(TTest& nouveau, const TTest& precedent) {
 TTest& AjouteTestEau(TRapport& rapport) { return AjouteTestPreRempli(rapport, PreRemplitTestEau); }
 
 bool EstModifiableALEau(const TTest& test) {
-    const std::string& k = test.TypeTest;
     return MilieuDe(test.TypeTest) == Milieu::Eau && test.Methode != kEauSansAppoint;
 }
 

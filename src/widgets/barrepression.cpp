@@ -10,7 +10,7 @@ namespace qrv {
 
 namespace {
 
-constexpr double kMarge = 4;
+constexpr double kMargeBarre = 4;
 
 QFont Police(const QFont& base, double taille, bool gras) {
     QFont f = base;
@@ -69,9 +69,9 @@ QString TBarrePression::Texte() const {
 
 QRectF TBarrePression::RectBarre() const {
     // The value's line on top, the bar below it, the bounds on its right.
-    const double haut = kMarge + std::max(14.0, height() * 0.07) * 1.4;
-    const double largeur = std::max(12.0, (width() - 2 * kMarge) * 0.5);
-    return {kMarge + 1, haut + 1, largeur - 2, std::max(2.0, height() - haut - kMarge - 2)};
+    const double haut = kMargeBarre + std::max(14.0, height() * 0.07) * 1.4;
+    const double largeur = std::max(12.0, (width() - 2 * kMargeBarre) * 0.5);
+    return {kMargeBarre + 1, haut + 1, largeur - 2, std::max(2.0, height() - haut - kMargeBarre - 2)};
 }
 
 void TBarrePression::paintEvent(QPaintEvent*) {
@@ -91,7 +91,7 @@ void TBarrePression::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     // The value's line and the bounds shrink rather than lose their ends.
     p.setFont(Ajustee(Police(font(), taille, true), {Texte()}, width() - 2));
-    p.drawText(QRectF(0, kMarge, width(), taille * 1.3), Qt::AlignCenter, Texte());
+    p.drawText(QRectF(0, kMargeBarre, width(), taille * 1.3), Qt::AlignCenter, Texte());
 
     const double xb = barre.right() + 6, lb = width() - xb;
     p.setFont(Ajustee(Police(font(), taille * 0.75, false), {Nombre(max_), Nombre(min_)}, lb));
@@ -101,3 +101,5 @@ void TBarrePression::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrv
+
+#include "moc_barrepression.cpp"

@@ -20,7 +20,7 @@ using essai::Echange;
 using essai::Octets;
 using essai::Trames;
 
-std::string Record() {
+std::string RecordEtalonne() {
     Identite id;
     id.etalonnage = {2008, 1, 14};
     std::string erreur;
@@ -30,7 +30,7 @@ std::string Record() {
 ReglagesConsole Reglages(TypeConsole type = TypeConsole::BPNG) {
     ReglagesConsole r;
     r.type = type;
-    r.enregistrement = Record();
+    r.enregistrement = RecordEtalonne();
     r.pression.fuite = 1.0;   // mbar/min at 100 mbar
     r.pression.pompe = 5.0;   // mbar/s
     r.pression.degonflageLent = 1.0;
