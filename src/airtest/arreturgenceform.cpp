@@ -82,3 +82,5 @@ void TArretUrgenceForm::closeEvent(QCloseEvent* e) {
 }
 
 }  // namespace qrv
+
+#include "moc_arreturgenceform.cpp"

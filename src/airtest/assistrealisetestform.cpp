@@ -369,3 +369,5 @@ void TAssistRealiseTestForm::Rafraichit() {
 }
 
 }  // namespace qrv
+
+#include "moc_assistrealisetestform.cpp"

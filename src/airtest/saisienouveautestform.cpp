@@ -312,3 +312,5 @@ void TSaisieNouveauTestForm::EcritRecord() {
 }
 
 }  // namespace qrv
+
+#include "moc_saisienouveautestform.cpp"

@@ -614,3 +614,5 @@ void TMainWindow::MajRecents() {
 }
 
 }  // namespace qrv
+
+#include "moc_mainwindow.cpp"

@@ -156,3 +156,5 @@ void TOrdonneTestDlg::DeposeBloc(int cible) {
 }
 
 }  // namespace qrv
+
+#include "moc_ordonnetestdlg.cpp"

@@ -41,3 +41,5 @@ void TStartDlg::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrv
+
+#include "moc_startdlg.cpp"

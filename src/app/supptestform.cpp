@@ -66,3 +66,5 @@ void TSuppTestForm::SupprimerClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_supptestform.cpp"

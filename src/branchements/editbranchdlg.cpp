@@ -207,3 +207,5 @@ void TEditBranchDlg::OKBtnClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_editbranchdlg.cpp"

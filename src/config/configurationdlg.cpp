@@ -282,3 +282,5 @@ void TConfigurationDlg::accept() {
 }
 
 }  // namespace qrv
+
+#include "moc_configurationdlg.cpp"

@@ -182,3 +182,5 @@ void TLiaisonConsole::MenuZeroCapClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_liaisonconsole.cpp"

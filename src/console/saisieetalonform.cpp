@@ -137,3 +137,5 @@ void TSaisieDonneesEtalonForm::BtnOKClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_saisieetalonform.cpp"

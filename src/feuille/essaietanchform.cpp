@@ -880,3 +880,5 @@ void TEssaiEtanchForm::BtnChargeDonneesClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_essaietanchform.cpp"

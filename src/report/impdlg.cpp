@@ -36,3 +36,5 @@ void TImpDlg::AbandonClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_impdlg.cpp"

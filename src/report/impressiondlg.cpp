@@ -211,3 +211,5 @@ void TImpressionDlg::ConfigurerClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_impressiondlg.cpp"

@@ -89,3 +89,5 @@ void TMiseEnPageDlg::BtnOKClick() {
 void TMiseEnPageDlg::reject() {}
 
 }  // namespace qrv
+
+#include "moc_miseenpagedlg.cpp"

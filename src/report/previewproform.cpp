@@ -466,3 +466,5 @@ void TPreviewProForm::MoletteDefilement(int crans, bool horizontal) {
 }
 
 }  // namespace qrv
+
+#include "moc_previewproform.cpp"

@@ -539,3 +539,5 @@ void TSaisieTestEau::Affiche() {
 }
 
 }  // namespace qrv
+
+#include "moc_saisietesteauform.cpp"

@@ -119,3 +119,5 @@ void TAfficheurLED::DessinePoints(QPainter& p, const QRectF& r, QChar c) const {
 }
 
 }  // namespace qrv
+
+#include "moc_afficheurled.cpp"

@@ -28,3 +28,5 @@ void TAvisClignotant::showEvent(QShowEvent* e) {
 }
 
 }  // namespace qrv
+
+#include "moc_avisclignotant.cpp"

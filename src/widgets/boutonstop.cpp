@@ -52,3 +52,5 @@ void TBoutonStop::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrv
+
+#include "moc_boutonstop.cpp"

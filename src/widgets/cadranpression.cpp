@@ -165,3 +165,5 @@ void TCadranPression::DessineAiguille(QPainter& p) const {
 }
 
 }  // namespace qrv
+
+#include "moc_cadranpression.cpp"

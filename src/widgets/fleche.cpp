@@ -37,3 +37,5 @@ void TFleche::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrv
+
+#include "moc_fleche.cpp"

@@ -27,3 +27,5 @@ void TVoyant::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrv
+
+#include "moc_voyant.cpp"

@@ -313,3 +313,5 @@ void TPageDeGardeForm::BtnSansSituClick() {
 }
 
 }  // namespace qrv
+
+#include "moc_pagedegardeform.cpp"

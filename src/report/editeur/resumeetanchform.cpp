@@ -46,3 +46,5 @@ void TResumeEtanchForm::AfficheResume() {
 }
 
 }  // namespace qrv
+
+#include "moc_resumeetanchform.cpp"
