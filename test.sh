@@ -9,4 +9,6 @@ trap arrete_imprimante EXIT
 # The real print test must print here, not skip.
 export QRV_IMPRIMANTE_REQUISE=1
 BUILD=${QRV_BUILD_DIR:-build}
-ctest --test-dir "$BUILD" --output-on-failure -j2
+# Five at a time on two cores: four of the tests mostly wait on a
+# pseudo-terminal in real time, and they start first.
+ctest --test-dir "$BUILD" --output-on-failure -j5
