@@ -183,8 +183,9 @@ TEST_F(CadresPdf, TextesLongsDansLeurCadreSansChevauchement) {
         if (!c.organismeLu.empty()) EXPECT_EQ(lu, c.organismeLu);
         else EXPECT_TRUE(lu.starts_with("Bureau-Régional") && lu.ends_with("…")) << lu;
         for (const Mot& m : pdf.Mots(2))
-            if (m.haut >= libelle->haut - kTolerance && m.haut < 725 && m.gauche > libelle->droite)
+            if (m.haut >= libelle->haut - kTolerance && m.haut < 725 && m.gauche > libelle->droite) {
                 EXPECT_TRUE(m.droite <= 1991 && m.bas <= 725) << m.texte << " " << m.droite;
+            }
         EXPECT_TRUE(pdf.Contient(2, "Long.(m)"));
         // The signature boxes: from 120, 755 and 1390, 600 wide; the name
         // above "Visa :", 30 short of the right side.
@@ -200,8 +201,9 @@ TEST_F(CadresPdf, TextesLongsDansLeurCadreSansChevauchement) {
                 << nom;
             for (const Mot& m : pdf.Mots(1))
                 if (m.haut >= haut - kTolerance && m.haut < visa->haut && m.gauche >= gauche - kTolerance &&
-                    m.gauche < gauche + 540)
+                    m.gauche < gauche + 540) {
                     EXPECT_TRUE(m.droite <= gauche + 541 && m.bas <= visa->haut) << m.texte;
+                }
         }
         // The disclaimer: under the boxes' bottom side, a millimetre clear.
         EXPECT_GE(mention->haut, commune->haut + 31 * g + 10 - kTolerance);
