@@ -41,10 +41,11 @@ void ImprimanteSansSelection(QPrinter& imprimante) {
     moteur->setProperty(kOptionsCups, gardees);
 }
 
-// Step 1: the number of pages, laid out with the printer's metrics as the
-// preview shows them.
+// Step 1: the number of pages, which the plan gives whatever the paper; the
+// printer is turned to portrait, the way the report prints, before its
+// dialog shows.
 int CompteLesPages(ContexteImpression& c) {
-    MetriqueImprimante(c.imprimante);
+    c.imprimante.setPageOrientation(QPageLayout::Portrait);
     return static_cast<int>(PlanDesPages(c.rapport).size());
 }
 

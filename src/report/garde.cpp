@@ -23,16 +23,7 @@ struct Lignes {
 };
 
 void Titre(TSuperPrint& sp, const TCartouche& c) {
-    sp.CouleurStylo(kNoir);
-    sp.StyleStylo(StyleTrait::Plein);
-    sp.CouleurBrosse(kNoir);
-    sp.BrossePleine(false);
-    sp.NomPolice("Times New Roman");
-    sp.Alignement(AlignH::Gauche);
-    sp.HauteurDePolice(sp.HauteurPolice(60));
-    sp.StylePolice(true, false);
-    sp.CouleurPolice(kBleuCiel);
-    sp.Alignement(AlignH::Centre);
+    sp.StyleTitre(kBleuCiel);
     sp.EcrireTexte(sp.PosX(970), sp.PosY(570), "RAPPORT D'INSPECTION N° " + c.NumDossier);
     sp.EcrireTexte(sp.PosX(970), sp.PosY(630), "CONTRÔLE D'ETANCHEITE");
     sp.CouleurStylo(kBleuCiel);

@@ -23,6 +23,7 @@ void TSuperPrint::ChoisirSurface(Surface& surface, TCible cible) {
     surface.FixeStylo(stylo_);
     surface.FixeBrosse(brosse_);
     surface.FixePolice(police_);
+    surface.FixeAlignement(alignH_, alignV_);
 }
 
 void TSuperPrint::LacheSurface() { surface_ = nullptr; }
@@ -43,7 +44,20 @@ void TSuperPrint::StylePolice(bool gras, bool italique) {
 void TSuperPrint::CouleurPolice(Couleur c) { police_.couleur = c, Surf().FixePolice(police_); }
 void TSuperPrint::Alignement(AlignH h, AlignV v) {
     alignH_ = h;
+    alignV_ = v;
     Surf().FixeAlignement(h, v);
+}
+
+void TSuperPrint::StyleTitre(Couleur couleur) {
+    CouleurStylo(kNoir);
+    StyleStylo(StyleTrait::Plein);
+    CouleurBrosse(kNoir);
+    BrossePleine(false);
+    NomPolice("Times New Roman");
+    HauteurDePolice(HauteurPolice(60));
+    StylePolice(true, false);
+    CouleurPolice(couleur);
+    Alignement(AlignH::Centre);
 }
 
 void TSuperPrint::EcrireTexte(int x, int y, const std::string& t) { Surf().EcrireTexte(x, y, t); }

@@ -31,7 +31,8 @@ enum TCible : std::uint8_t { cibleApercu = 0, cibleImprimante = 1, ciblePdf = 2 
 
 class TSuperPrint {
 public:
-    // `dossierProgramme`: where the logo files and the "picture lost" image live.
+    // `dossierProgramme`: where the program's own pictures live (the logos
+    // shipped with it, the "picture lost" image).
     explicit TSuperPrint(std::string dossierProgramme = {});
     ~TSuperPrint();
     TSuperPrint(const TSuperPrint&) = delete;
@@ -46,7 +47,8 @@ public:
     const Metrique& Metriques() const { return conv_.metrique; }
     // The pictures read so far are let go (a new document, a new pagination).
     void OublieImages() { images_.Vide(); }
-    // A picture file named as the dossier names it, in the program folder.
+    // A picture file named as the dossier names it: the operator's copy in
+    // the logos folder when there is one, otherwise the program folder's.
     std::string CheminImage(const std::string& nom) const;
 
     // Conversions.
@@ -68,6 +70,9 @@ public:
     void StylePolice(bool gras, bool italique);
     void CouleurPolice(Couleur c);
     void Alignement(AlignH h, AlignV v = AlignV::Haut);
+    // A page's title: plain black pen, hollow brush, Times New Roman bold
+    // at 60, centred, written in `couleur`.
+    void StyleTitre(Couleur couleur);
 
     // Primitives, in device units.
     void EcrireTexte(int x, int y, const std::string& texte);
@@ -101,6 +106,7 @@ private:
     Brosse brosse_;
     Police police_;
     AlignH alignH_ = AlignH::Gauche;
+    AlignV alignV_ = AlignV::Haut;
     ImagesRapport images_;
 };
 

@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -399,12 +398,7 @@ void SurfacePdf::Image(const QImage& image, const QRect& rect) {
 // resolution, then placed as a picture.
 void SurfacePdf::Courbe(const TTest& test, const QRect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
-    QImage bitmap(rect.width(), rect.height(), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    {
-        QPainter p(&bitmap);
-        DessineCourbe(p, test, 0, 0, rect.width(), rect.height());
-    }
+    const QImage bitmap = ImageDeCourbe(&test, rect.size(), 1.0);
     if (HPDF_Image objet = Charge(e_->doc, bitmap)) Place(objet, rect);  // each curve is drawn once
 }
 

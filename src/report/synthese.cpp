@@ -146,16 +146,7 @@ void DessineTotaux(TSuperPrint& sp, const TRapport& r) {
 void DessineSynthese(TSuperPrint& sp, const TRapport& rapport, const PageDuPlan& page) {
     const TCartouche& c = rapport.Cartouche;
     const int k = page.entree.parametre;
-    sp.CouleurStylo(kNoir);
-    sp.StyleStylo(StyleTrait::Plein);
-    sp.CouleurBrosse(kNoir);
-    sp.BrossePleine(false);
-    sp.NomPolice("Times New Roman");
-    sp.Alignement(AlignH::Gauche);
-    sp.HauteurDePolice(sp.HauteurPolice(60));
-    sp.StylePolice(true, false);
-    sp.CouleurPolice(kNoir);
-    sp.Alignement(AlignH::Centre);
+    sp.StyleTitre(kNoir);
     sp.EcrireTexte(sp.PosX(950), sp.PosY(180), "RAPPORT D'INSPECTION N° " + c.NumDossier);
     Entete(sp, rapport);
     sp.Alignement(AlignH::Centre);
