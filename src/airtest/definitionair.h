@@ -1,6 +1,6 @@
 #pragma once
-// The rules of an air test's definition, apart from any window: the EN 1610
-// methods and the duration rule, the linked pressure fields, the checks of
+// The rules of an air test's definition, apart from any window: the choice
+// of a catalogue method and the duration rule, the linked pressure fields, the checks of
 // ">>", the branch grid, the pre-filling of a new test and the calibration
 // age. The characteristics form reads its controls, calls these and writes
 // back what they return; qrv en1610 air drives the same calls.

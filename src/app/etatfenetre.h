@@ -5,8 +5,13 @@
 // the tree.
 
 #include <QByteArray>
+#include <QSettings>
 
 namespace qrv {
+
+// The user's settings of the program ("HALVORIC" / "Quorvel 2"), where the
+// window's state and the recent dossiers are kept.
+QSettings RegistreUtilisateur();
 
 // QSplitter::saveState() as last kept; empty when none was.
 QByteArray EtatSeparateur();

@@ -173,8 +173,8 @@ void TMainWindow::ConstruitCentre() {
     separateur_->setChildrenCollapsible(false);
     separateur_->setHandleWidth(4);
     pages_ = new QStackedWidget(separateur_);
-    // As narrow as its widest page allows, and no narrower: the line stops
-    // there rather than cut the page.
+    // The stack is as narrow as its widest page allows: the line between it
+    // and the tree stops there rather than cut the page.
     pages_->setObjectName(QStringLiteral("FormDisplay"));
     arbre_ = new QTreeWidget(separateur_);
     arbre_->setObjectName(QStringLiteral("TreeRapports"));

@@ -1,19 +1,18 @@
 #include "recents.h"
 
 #include <QDir>
-#include <QSettings>
+
+#include "etatfenetre.h"
 
 namespace qrv {
 namespace {
 
 constexpr int kLongueurMax = 60;
 
-QSettings Registre() { return QSettings(QStringLiteral("HALVORIC"), QStringLiteral("Quorvel 2")); }
-
 }  // namespace
 
 ListeRecents::ListeRecents() {
-    QSettings s = Registre();
+    QSettings s = RegistreUtilisateur();
     s.beginGroup(QStringLiteral("MRUListe"));
     for (int i = 1; i <= kMax; ++i) {
         const QString c = s.value(QStringLiteral("Fichier%1").arg(i)).toString();
@@ -34,7 +33,7 @@ void ListeRecents::Retire(const QString& chemin) {
 }
 
 void ListeRecents::Enregistre() const {
-    QSettings s = Registre();
+    QSettings s = RegistreUtilisateur();
     s.remove(QStringLiteral("MRUListe"));
     s.beginGroup(QStringLiteral("MRUListe"));
     for (int i = 0; i < chemins_.size(); ++i) s.setValue(QStringLiteral("Fichier%1").arg(i + 1), chemins_[i]);
