@@ -221,8 +221,7 @@ TEssaiEtanchForm::TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool
       rapport_(rapport),
       dialogues_(dialogues),
       modeDebug_(modeDebug),
-      services_(std::move(services)),
-      horloge_(Maintenant) {
+      services_(std::move(services)) {
     setObjectName(QStringLiteral("EssaiEtanchForm"));
     setWindowTitle(QStringLiteral("Essai d'étanchéité"));
     dlgDate_ = new TSaisieDateTestDlg(this);
@@ -700,17 +699,21 @@ void TEssaiEtanchForm::SauveEssai() {
     // A diameter typed alone, or "Ouvrage sous nappe" ticked alone, reaches
     // the test only here, when the page is left: the dossier is then
     // modified too, or closing the program would drop it without a word.
-    if (regles_.Sauve(Instantane(), rapport_.TestCourant())) MarqueModifie();
+    ValeursFeuille valeurs = Instantane();
+    if (regles_.Sauve(valeurs, rapport_.TestCourant())) MarqueModifie(std::move(valeurs));
 }
 
-void TEssaiEtanchForm::MarqueModifie() {
+void TEssaiEtanchForm::MarqueModifie() { MarqueModifie(Instantane()); }
+
+void TEssaiEtanchForm::MarqueModifie(ValeursFeuille valeurs) {
     rapport_.Modifie = true;
-    regles_.Retient(Instantane());
+    regles_.Retient(std::move(valeurs));
     emit DossierModifie();
 }
 
 void TEssaiEtanchForm::EditChange() {
-    if (regles_.Stocke(Instantane(), rapport_.TestCourant())) MarqueModifie();
+    ValeursFeuille valeurs = Instantane();
+    if (regles_.Stocke(valeurs, rapport_.TestCourant())) MarqueModifie(std::move(valeurs));
 }
 
 void TEssaiEtanchForm::CBSousNappeChange() {

@@ -69,7 +69,6 @@ public:
         std::function<bool()> LiaisonPrete;
         std::function<void()> ModifierTestEau;  // the water window on the current test
     };
-    using Horloge = std::function<Instant()>;
 
     TEssaiEtanchForm(TRapport& rapport, Dialogues& dialogues, bool modeDebug, Services services,
                      QWidget* parent = nullptr);
@@ -83,9 +82,6 @@ public:
     void SauveEssai();
     // On the first showing only, ChargeEssai.
     void FormShow();
-
-    // "Today" for the rerun; Maintenant unless a test sets another clock.
-    void FixeHorloge(Horloge horloge) { horloge_ = std::move(horloge); }
 
     // The path of the current test's sample file: the dossier's name + "." +
     // the test's position + ".csv".
@@ -131,6 +127,8 @@ private:
     // The curve's image at the label's size: `t`'s curve, or white without.
     void DessineImage(const TTest* t);
     void MarqueModifie();
+    // The same, with the controls' values already read.
+    void MarqueModifie(ValeursFeuille valeurs);
     // The editable controls' values, in the order of Liaisons().
     ValeursFeuille Instantane() const;
 
@@ -139,7 +137,6 @@ private:
     bool modeDebug_;
     Services services_;
     FeuilleEssai regles_;
-    Horloge horloge_;
     bool montre_ = false;  // shown once already
 
     TSaisieDateTestDlg* dlgDate_ = nullptr;

@@ -33,7 +33,6 @@ using namespace qrv;
 namespace {
 
 const Instant kCreation{2026, 12, 12, 10, 0, 0};
-const Instant kAujourdhui{2027, 3, 4, 8, 30, 0};
 
 // What the sheet shows, visible once the page is shown.
 bool Visible(QWidget* f, const char* nom) { return C<QWidget>(f, nom)->isVisibleTo(f); }
@@ -97,7 +96,6 @@ class TestEssaiEtanch : public QObject {
         s.ModifierTestEau = [this] { ++eau_; };
         s.LiaisonPrete = [this] { return liaison_; };
         f_ = std::make_unique<TEssaiEtanchForm>(*r_, d_, debug, s);
-        f_->FixeHorloge([] { return kAujourdhui; });
         f_->resize(1100, 700);
     }
 
@@ -859,7 +857,7 @@ private slots:
         // A larger page, a larger curve, drawn again at its new size.
         const QSize avant = graphe->size();
         f_->resize(1400, 1000);
-        for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
+        Pose();
         QVERIFY(graphe->width() > avant.width());
         QVERIFY(graphe->height() > avant.height());
         QCOMPARE(Courbe().size(), graphe->size());
