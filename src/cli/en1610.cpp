@@ -1,7 +1,6 @@
 #include "en1610.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "catalogue.h"
 #include "commandes.h"
 #include "commanderapport.h"
 #include "definitionair.h"

@@ -44,7 +44,7 @@ LigneEssai LitLigneEssai(const std::vector<std::string>& args, const std::set<st
             l.valeurs[a] = v;
         } else if (drapeaux.count(a) && !valeur) {
             if (!l.drapeaux.insert(a).second) throw ErreurUsage{a + " given twice"};
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (EstOption(a)) {
             throw ErreurUsage{"unknown option " + args[i]};
         } else {
             if (!l.dossier.empty()) throw ErreurUsage{commande + " takes one dossier file"};

@@ -37,7 +37,7 @@ LignePorts LitLigne(const std::vector<std::string>& args) {
             }
             if (valeur.empty()) throw ErreurUsage{"--peripherique needs a device"};
             l.peripheriques.push_back(valeur);
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (EstOption(a)) {
             throw ErreurUsage{"unknown option " + a};
         } else {
             throw ErreurUsage{"unexpected argument " + a};

@@ -71,7 +71,7 @@ std::string Liaison::Tick() {
     if (EtatLiaison >= 9) ++EtatLiaison;
     if (EtatLiaison == 0 || EtatLiaison >= 21) EtatLiaison = 1;
     std::string envoi;
-    if (EtatLiaison == 1) envoi = CommandeMesure;
+    if (EtatLiaison == 1) envoi = Description().mesure;
     else if (EtatLiaison == 20) envoi = std::string(1, octet::LectureVersion);
     else if (const DescriptionConsole* sonde = TypeSondeEn(EtatLiaison)) envoi = sonde->sonde;
     Arme(attenteReponse_);
@@ -103,7 +103,6 @@ ResultatTrame Liaison::Trame(std::string_view contenu) {
 
 void Liaison::Identifie(const DescriptionConsole& type) {
     TypeConsole = type.type;
-    CommandeMesure = type.mesure;
     // Either polling comes next (0, then 1) and the console counts as
     // connected now, or its version is read first (19, then 20) and it counts
     // as connected once that arrives.

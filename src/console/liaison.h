@@ -79,7 +79,6 @@ public:
 
     std::uint8_t EtatLiaison = 9;
     TypeDeConsole TypeConsole = TypeDeConsole::Aucun;
-    std::string CommandeMesure;
     bool Connecte = false;
     bool ReponseAttendue = false;
     ValeursConsole Console;

@@ -84,10 +84,6 @@ std::vector<const Ligne*> Choisis(const std::array<Ligne, N>& lignes, Garde gard
 
 }  // namespace
 
-std::span<const DescriptionOuvrage> Ouvrages() { return kOuvrages; }
-std::span<const GenreEssai> Genres() { return kGenres; }
-std::span<const MethodeEssai> Methodes() { return kMethodes; }
-
 const DescriptionOuvrage& DescriptionDe(Ouvrage o) {
     return *std::find_if(kOuvrages.begin(), kOuvrages.end(), [o](const auto& d) { return d.ouvrage == o; });
 }

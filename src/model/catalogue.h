@@ -2,8 +2,9 @@
 // The catalogue of test kinds and methods: one row per kind of test the
 // dossier stores and one row per method, with every text and setting a place
 // of the program shows or uses for them. Menus, lists, method buttons, the
-// forms, the sheet, the tree and the report read these rows; no other place
-// compares kind or method strings.
+// forms, the sheet, the tree and the report read these rows. The only
+// strings still compared elsewhere are the water method without added water
+// (`kEauSansAppoint`) and the report's "NON STANDARD" in any casing.
 //
 // Adding a method is one row of kMethodes. Adding a kind is one row of
 // kGenres (and of kOuvrages when it tests a structure not yet known), plus
@@ -79,10 +80,6 @@ struct MethodeEssai {
     std::string_view dureeImposee;  // water duration written when chosen (min)
     bool theorique = false;      // water: the theoretical test pressure is shown from the length
 };
-
-std::span<const DescriptionOuvrage> Ouvrages();
-std::span<const GenreEssai> Genres();
-std::span<const MethodeEssai> Methodes();
 
 const DescriptionOuvrage& DescriptionDe(Ouvrage o);
 // The row of a stored kind or method; nothing for a string outside the catalogue.

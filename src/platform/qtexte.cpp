@@ -105,8 +105,6 @@ QString SaisieCp1252(const QString& texte) {
 
 void ChampDecimal(QLineEdit* champ) { champ->setValidator(new ValidateurDecimal(champ)); }
 
-QValidator* NouveauValidateurDecimal(QObject* parent) { return new ValidateurDecimal(parent); }
-
 void FiltreSaisieCp1252(QWidget* racine) {
     for (auto* ligne : racine->findChildren<QLineEdit*>()) {
         if (ligne->validator() == nullptr) ligne->setValidator(new ValidateurCp1252(ligne));

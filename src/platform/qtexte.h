@@ -41,7 +41,6 @@ void FiltreSaisieCp1252(QWidget* racine);
 // becomes a point as it is typed or pasted; the text is held as
 // FiltreSaisieCp1252 holds it.
 void ChampDecimal(QLineEdit* champ);
-QValidator* NouveauValidateurDecimal(QObject* parent);
 bool EstSaisieCp1252(const QString& texte);
 QString SaisieCp1252(const QString& texte);
 

@@ -271,7 +271,7 @@ bool EcritFichierSur(const std::string& chemin, const EcritureFichier& ecrit, st
 
 std::string NomUtilisateur() {
     const passwd* moi = ::getpwuid(::geteuid());
-    return moi ? moi->pw_name : std::to_string(::geteuid());
+    return moi && moi->pw_name ? moi->pw_name : std::to_string(::geteuid());
 }
 
 }  // namespace qrv

@@ -18,6 +18,7 @@
 
 #include "catalogue.h"
 #include "test.h"
+#include "vocabulaire.h"
 
 namespace qrv {
 
@@ -41,7 +42,7 @@ CouleurVerdict CouleurDuVerdict(int position);     // 1 to 6
 int PositionVerdictDe(std::string_view resultat);
 
 // What an opened record is shown with.
-inline constexpr std::string_view kTypeEauParDefaut = "TEST A L'EAU DE REGARD";
+inline constexpr std::string_view kTypeEauParDefaut = kEauRegard;
 std::string_view TypeEauAOuvrir(std::string_view typeTest);
 std::string_view MethodeEauAOuvrir(std::string_view methode);
 
