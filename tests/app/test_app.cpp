@@ -122,9 +122,6 @@ class TestApp : public QObject {
         return chemins;
     }
 
-    // The window as the operator finds it, with `operateurs` tests in the
-    // dossier; false when the dossier did not open, and the test must stop
-    // there (QVERIFY(Ouvre(...))) rather than go on without its tests.
     // A main window in debug mode whose recovery copies are under `etat`;
     // what its construction said is forgotten.
     std::unique_ptr<TMainWindow> FenetreSurEtat(const QString& etat, DialoguesScript& d) {
@@ -136,6 +133,9 @@ class TestApp : public QObject {
         return w;
     }
 
+    // The window as the operator finds it, with `operateurs` tests in the
+    // dossier; false when the dossier did not open, and the test must stop
+    // there (QVERIFY(Ouvre(...))) rather than go on without its tests.
     [[nodiscard]] bool Ouvre(const QStringList& operateurs) {
         if (operateurs.isEmpty()) return true;
         if (!w_->OpenRapportFile(EcritDossier(Chemin("depart.QRV"), operateurs, "Ici"))) return false;
@@ -948,10 +948,15 @@ private slots:
         QTest::addColumn<bool>("maximisee");
         QTest::addColumn<QRect>("normale");
         QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << true << true << QRect(0, 0, 1024, 768);
+        QTest::newRow("1279 x 720") << QRect(0, 0, 1279, 720) << true << true << QRect(0, 0, 1279, 720);
+        QTest::newRow("1280 x 719") << QRect(0, 0, 1280, 719) << true << true << QRect(0, 0, 1280, 719);
         QTest::newRow("1280 x 720 (1920 x 1080 à 150 %)") << QRect(0, 0, 1280, 720) << false << true
                                                           << QRect(0, 0, 1280, 720);
         QTest::newRow("1366 x 768, un panneau") << QRect(0, 27, 1366, 741) << false << true
                                                 << QRect(0, 27, 1366, 741);
+        QTest::newRow("1599 x 900") << QRect(0, 0, 1599, 900) << false << true << QRect(0, 0, 1599, 900);
+        QTest::newRow("1600 x 899") << QRect(0, 0, 1600, 899) << false << true << QRect(0, 0, 1600, 899);
+        QTest::newRow("1600 x 900") << QRect(0, 0, 1600, 900) << false << false << QRect(80, 45, 1440, 810);
         QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << false << false << QRect(96, 54, 1728, 972);
         QTest::newRow("2560 x 1440") << QRect(0, 0, 2560, 1440) << false << false << QRect(128, 72, 2304, 1296);
     }
@@ -963,7 +968,9 @@ private slots:
         if (avertit)
             QCOMPARE(avertissement, QStringLiteral("La surface de l'écran doit être supérieure ou égale\r\nà 1280x720 "
                                                    "pour que Quorvel fonctionne correctement.\r\nVotre écran offre "
-                                                   "actuellement 1024x768 pixels."));
+                                                   "actuellement %1x%2 pixels.")
+                                                    .arg(disponible.width())
+                                                    .arg(disponible.height()));
         const Ouverture o = OuvertureFenetre(disponible);
         QTEST(o.maximisee, "maximisee");
         QTEST(o.normale, "normale");

@@ -11,6 +11,7 @@
 #include "arreturgenceform.h"
 #include "assistrealisetestform.h"
 #include "catalogue.h"
+#include "controles.h"
 #include "dialoguesscript.h"
 #include "essaietanchform.h"
 #include "mainwindow.h"
@@ -63,12 +64,6 @@ class TestSurfaceEcran : public QObject {
     Reglages reglages_;
     TTest test_{Instant{2026, 12, 12, 9, 0, 0}};
     std::int64_t t_ = 0;
-
-    // The layouts settle: a nested one is laid out on the pass after the
-    // change of its child.
-    static void Pose() {
-        for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
-    }
 
     // Each of `noms`, a child of `fenetre`, is shown whole inside `zone` (in
     // `fenetre`'s coordinates), at no less than its least size, over none of

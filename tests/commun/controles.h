@@ -20,6 +20,12 @@ W* C(QWidget* f, const char* nom) {
     return w;
 }
 
+// Lets the layouts settle after a change of size or of what is shown: a
+// nested layout is laid out on the pass after its child's.
+inline void Pose() {
+    for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
+}
+
 // Types over the whole field; an empty text deletes what it holds.
 inline void Tape(QWidget* f, const char* nom, const QString& texte) {
     auto* e = C<QLineEdit>(f, nom);

@@ -360,8 +360,7 @@ private slots:
             QWidget* sous = f_->childAt(fleche);
             QVERIFY(sous);
             QTest::mouseClick(sous, Qt::LeftButton, {}, sous->mapFrom(f_.get(), fleche));
-            // The layouts settle, a nested one on the pass after its child's.
-            for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
+            Pose();
             QCOMPARE(Texte("Status"), verdict);
             QCOMPARE(place(), avant);
             QCOMPARE(f_->size(), taille);
